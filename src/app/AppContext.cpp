@@ -1,0 +1,63 @@
+#include "app/AppContext.h"
+
+#include "data/Passwords.h"
+#include "data/TextFiles.h"
+
+#include <QDate>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+AppContext::AppContext(QObject *parent) : QObject(parent), BukatsuList(kClubCount + 1) {}
+
+void AppContext::setEditEnabled(bool enabled)
+{
+    const int16_t value = enabled ? -1 : 0;
+    if (value == m_editEnabled)
+        return;
+    m_editEnabled = value;
+    emit editEnabledChanged(enabled);
+}
+
+void AppContext::loadSettings()
+{
+    IniRead(settings, ProgDir);
+    settings.KyoukaList[0] = u"教務部"_s;
+    AdminPass = PassRead(ProgDir);
+}
+
+bool AppContext::openData(QString *error)
+{
+    const Store::OpenResult result = store.DataOpen(settings.DataDir, ProgDir);
+    if (!result.ok) {
+        if (error)
+            *error = result.error;
+        return false;
+    }
+    // A fallback to the program folder lasts for this run only; the settings keep the folder.
+    store.rebuildIndexes();
+    return true;
+}
+
+QString AppContext::DayChars()
+{
+    return u"日月火水木金土　　"_s;
+}
+
+QString AppContext::Alphabet()
+{
+    return u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
+}
+
+QString AppContext::NendoLabel()
+{
+    return QString::number(QDate::currentDate().year()) + u"年度 "_s;
+}
+
+QString AppContext::SexName(int code)
+{
+    return code == 1 ? u"男"_s : code == 2 ? u"女"_s : QString();
+}
+
+} // namespace soranowa

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <map>
+
+namespace soranowa {
+class AppContext;
+}
+
+namespace soranowa::cli {
+
+// What a command gets: its arguments (after the command name) and the program folder.
+struct Invocation {
+    QStringList args;
+    QString progDir;
+    QTextStream &out;
+    QTextStream &err;
+
+    // The value after "--name", or fallback when absent. Sets *missing when the flag is
+    // present without a value.
+    QString option(const QString &name, const QString &fallback = {}) const;
+    bool flag(const QString &name) const;
+    // Arguments that are neither options nor option values.
+    QStringList positional(const QStringList &optionsWithValue) const;
+};
+
+using CommandFn = std::function<int(const Invocation &)>;
+
+struct Command {
+    QString name;
+    QString synopsis; // one line for the overview
+    QString help;     // the full description for "soranowa-cli COMMAND --help"
+    CommandFn run;
+};
+
+// Every command registers itself from its own file.
+std::map<QString, Command> &registry();
+
+struct Registrar {
+    explicit Registrar(Command command);
+};
+
+// Reads the settings and opens the data folder of progDir, as the login and main menu do.
+// Prints the problem and returns false when the data folder cannot be used.
+bool openContext(AppContext &ctx, const Invocation &inv);
+
+} // namespace soranowa::cli

@@ -1,0 +1,84 @@
+// soranowa-cli: the engine without windows, for batch work, scripts and tests.
+
+#include "cli/Command.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace soranowa::cli;
+
+namespace {
+
+void printOverview(QTextStream &out)
+{
+    out << u"使い方 / usage: soranowa-cli [--prog-dir DIR] COMMAND [options]\n\n"_s
+        << u"  --prog-dir DIR  program folder holding ケルノバ.ini and pass.dat "
+           u"(default: the folder of this program when writable, else the current folder)\n\n"_s
+        << u"commands:\n"_s;
+    for (const auto &[name, command] : registry())
+        out << u"  "_s << name.leftJustified(10) << u" "_s << command.synopsis << u'\n';
+    out << u"\nsoranowa-cli COMMAND --help shows the options of one command.\n"_s;
+}
+
+QString defaultProgDir()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    return QFileInfo(appDir).isWritable() ? appDir : QDir::currentPath();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList args = app.arguments().mid(1);
+    QString progDir = defaultProgDir();
+    for (qsizetype i = 0; i < args.size();) {
+        if (args[i] == u"--prog-dir"_s) {
+            if (i + 1 >= args.size()) {
+                err << u"--prog-dir needs a folder\n"_s;
+                return 2;
+            }
+            progDir = args[i + 1];
+            args.remove(i, 2);
+        } else if (args[i].startsWith(u"--prog-dir="_s)) {
+            progDir = args[i].mid(11);
+            args.remove(i);
+        } else {
+            ++i;
+        }
+    }
+    if (args.isEmpty() || args[0] == u"--help"_s || args[0] == u"-h"_s || args[0] == u"help"_s) {
+        printOverview(args.isEmpty() ? err : out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const auto it = registry().find(args[0]);
+    if (it == registry().end()) {
+        err << u"unknown command: "_s << args[0] << u"\n\n"_s;
+        printOverview(err);
+        return 2;
+    }
+    if (args.contains(u"--help"_s)) {
+        out << it->second.help << u'\n';
+        return 0;
+    }
+    if (!QFileInfo(progDir).isDir()) {
+        err << u"program folder does not exist: "_s << progDir << u'\n';
+        return 2;
+    }
+    progDir = QDir(progDir).absolutePath();
+    if (!progDir.endsWith(u'/'))
+        progDir += u'/';
+    const Invocation inv{args.mid(1), progDir, out, err};
+    const int status = it->second.run(inv);
+    out.flush();
+    err.flush();
+    return status;
+}

@@ -1,0 +1,121 @@
+#include "data/Sjis.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa::sjis {
+
+namespace {
+
+constexpr const char *kCodecName = "windows-31j";
+
+// The encoder marks a character it cannot map with these two bytes.
+bool isEncoderErrorMark(const QByteArray &bytes, qsizetype at)
+{
+    return at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFC &&
+           static_cast<unsigned char>(bytes[at + 1]) == 0xFC;
+}
+
+QByteArray encodeOne(QStringView ch, bool *ok)
+{
+    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(ch);
+    *ok = !encoder.hasError() && !bytes.isEmpty() && !isEncoderErrorMark(bytes, 0);
+    return bytes;
+}
+
+} // namespace
+
+int charWidth(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F))
+        return 1;
+    return 2;
+}
+
+QString decode(QByteArrayView bytes)
+{
+    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        // Undecodable bytes come out as U+001A, which a 0x1A byte would give too;
+        // re-decode byte by byte so only the bad ones are marked.
+        QString marked;
+        qsizetype i = 0;
+        while (i < bytes.size()) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            const qsizetype len = (isLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
+            QStringDecoder one(kCodecName, QStringConverter::Flag::Stateless);
+            const QString part = one.decode(bytes.sliced(i, len));
+            marked += (one.hasError() || part.isEmpty()) ? QString(QChar(0xFFFD)) : part;
+            i += len;
+        }
+        return marked;
+    }
+    return text;
+}
+
+QByteArray encode(QStringView text)
+{
+    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
+    // Slow path: encode character by character and put '?' for the ones that do not map.
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        bool ok = false;
+        const QByteArray one = encodeOne(text.mid(i, len), &ok);
+        out += ok ? one : QByteArray("?");
+        i += len;
+    }
+    return out;
+}
+
+QByteArray encodeField(QStringView text, int length)
+{
+    const QByteArray bytes = encode(text);
+    QByteArray field;
+    field.reserve(length);
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype charLen = isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        if (field.size() + charLen > length)
+            break;
+        field += bytes.mid(i, charLen);
+        i += charLen;
+    }
+    field.append(length - field.size(), ' ');
+    return field;
+}
+
+QString firstUnencodable(QStringView text)
+{
+    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    (void)encoder.encode(text);
+    if (!encoder.hasError())
+        return {};
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        bool ok = false;
+        encodeOne(text.mid(i, len), &ok);
+        if (!ok)
+            return text.mid(i, len).toString();
+        i += len;
+    }
+    return {};
+}
+
+QString unencodableMessage(QStringView text)
+{
+    const QString bad = firstUnencodable(text);
+    if (bad.isEmpty())
+        return {};
+    return u"「%1」は保存できない文字です。別の文字に置き換えてください。"_s.arg(bad);
+}
+
+} // namespace soranowa::sjis
