@@ -1,0 +1,25 @@
+// Entry point of every test binary. A QApplication is made when the binary links the
+// widgets (screen tests); engine tests get a QCoreApplication.
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace soranowa::test {
+// Set by the screen test support to create the widgets application instead.
+std::unique_ptr<QCoreApplication> (*makeApplication)(int &, char **) = nullptr;
+} // namespace soranowa::test
+
+int main(int argc, char **argv)
+{
+    // Test discovery runs the binary without the test environment, so set it here.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = soranowa::test::makeApplication
+                                                ? soranowa::test::makeApplication(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
