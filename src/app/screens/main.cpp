@@ -1,9 +1,59 @@
-// soranowa: the desktop program.
+// soranowa: the desktop program. Login first, then the main menu for the rest of the run.
+
+#include "app/AppContext.h"
+#include "app/screens/ABOUT.h"
+#include "app/screens/frmStart.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(u"soranowa"_s);
+    QApplication::setApplicationDisplayName(u"ソラノワ"_s);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"ソラノワ: 高等学校の教務時間割システム"_s);
+    parser.addHelpOption();
+    const QCommandLineOption progDirOption(
+        u"prog-dir"_s, u"Folder of the settings file ケルノバ.ini and pass.dat."_s, u"DIR"_s);
+    parser.addOption(progDirOption);
+    parser.process(app);
+
+    soranowa::AppContext ctx;
+    QString progDir = parser.value(progDirOption);
+    if (progDir.isEmpty()) {
+        const QString appDir = QCoreApplication::applicationDirPath();
+        progDir = QFileInfo(appDir).isWritable() ? appDir : QDir::homePath() + u"/.soranowa"_s;
+        QDir().mkpath(progDir);
+    }
+    if (!QFileInfo(progDir).isDir()) {
+        QMessageBox::critical(nullptr, u"ソラノワ"_s,
+                              u"プログラムフォルダ %1 がありません。"_s.arg(progDir));
+        return 1;
+    }
+    ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
+
+    std::unique_ptr<soranowa::frmStart> menu;
+    soranowa::ABOUT login(ctx);
+    QObject::connect(&login, &soranowa::ABOUT::loggedIn, [&] {
+        menu = std::make_unique<soranowa::frmStart>(ctx);
+        if (!menu->loadData()) {
+            QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        menu->show();
+    });
+    if (login.exec() != QDialog::Accepted)
+        return 0;
+    return app.exec();
 }

@@ -1,0 +1,143 @@
+#include "app/screens/ABOUT.h"
+
+#include "app/AppContext.h"
+#include "app/screens/ProgramPicture.h"
+#include "app/screens/VersionText.h"
+#include "data/Passwords.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+ABOUT::ABOUT(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(u"ABOUT"_s);
+    setWindowTitle(u"ソラノワ"_s);
+    // Fixed border without a control box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    auto *label2 = new QLabel(u"ソラノワ"_s, this);
+    label2->setObjectName(u"Label2"_s);
+    QFont big = label2->font();
+    big.setPointSizeF(big.pointSizeF() * 2.4);
+    big.setBold(true);
+    label2->setFont(big);
+
+    auto *image1 = new QLabel(this);
+    image1->setObjectName(u"Image1"_s);
+    image1->setPixmap(programPicture(96));
+
+    m_lblVer = new QLabel(versionText(), this);
+    m_lblVer->setObjectName(u"LblVer"_s);
+    m_lblVer->hide();
+
+    auto *label3 = new QLabel(this);
+    label3->setObjectName(u"Label3"_s);
+    label3->setText(m_lblVer->text() + u"\n\nFor 32-Bit Windows Development\n\n"_s + makerNotice());
+    label3->setWordWrap(true);
+
+    m_combo1 = new QComboBox(this);
+    m_combo1->setObjectName(u"Combo1"_s);
+    m_txtPassword = new QLineEdit(this);
+    m_txtPassword->setObjectName(u"txtPassword"_s);
+    m_txtPassword->setEchoMode(QLineEdit::Password);
+    m_command1 = new QPushButton(u"OK"_s, this);
+    m_command1->setObjectName(u"Command1"_s);
+    m_command1->setAutoDefault(false);
+    m_command2 = new QPushButton(u"キャンセル"_s, this);
+    m_command2->setObjectName(u"Command2"_s);
+    m_command2->setAutoDefault(false);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(image1);
+    auto *titleBox = new QVBoxLayout;
+    titleBox->addWidget(label2);
+    titleBox->addWidget(label3);
+    top->addLayout(titleBox, 1);
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(u"ユーザー"_s, this), 0, 0);
+    form->addWidget(m_combo1, 0, 1);
+    form->addWidget(new QLabel(u"パスワード"_s, this), 1, 0);
+    form->addWidget(m_txtPassword, 1, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_command1);
+    buttons->addWidget(m_command2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(m_lblVer);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_ctx.loadSettings();
+    m_combo1->addItems({u"管理者"_s, u"一般ユーザー"_s});
+    m_combo1->setCurrentIndex(1);
+    QApplication::restoreOverrideCursor();
+
+    connect(m_combo1, &QComboBox::activated, this, [this] { m_txtPassword->setFocus(); });
+    connect(m_txtPassword, &QLineEdit::returnPressed, this, &ABOUT::checkPassword);
+    connect(m_command1, &QPushButton::clicked, this, &ABOUT::checkPassword);
+    connect(m_command2, &QPushButton::clicked, this, &ABOUT::reject);
+    m_txtPassword->setFocus();
+}
+
+void ABOUT::checkPassword()
+{
+    const QString typed = m_txtPassword->text();
+    m_ctx.setEditEnabled(false);
+    m_ctx.AdminMode = 0;
+    bool ok = false;
+    if (!typed.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (m_combo1->currentIndex() == 0) {
+            ok = passwordMatches(m_ctx.AdminPass, typed);
+            if (ok) {
+                m_ctx.AdminMode = -1;
+                m_ctx.setEditEnabled(true);
+            }
+        } else {
+            ok = passwordMatches(m_ctx.settings.UserPass, typed);
+        }
+        QApplication::restoreOverrideCursor();
+    }
+    if (ok) {
+        emit loggedIn();
+        accept();
+        return;
+    }
+    QMessageBox::warning(this, u"ﾛｸﾞｵﾝ"_s,
+                         u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s);
+    ++m_failedAttempts;
+    if (m_failedAttempts > 2) {
+        emit abandoned();
+        done(QDialog::Rejected);
+        return;
+    }
+    m_txtPassword->setFocus();
+    m_txtPassword->selectAll();
+}
+
+void ABOUT::reject()
+{
+    emit abandoned();
+    QDialog::reject();
+}
+
+} // namespace soranowa

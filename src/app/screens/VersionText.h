@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace soranowa {
+
+// "ﾊﾞｰｼﾞｮﾝ " followed by major.minor.revision.
+QString versionText();
+QString programTitle();
+QString makerNotice();
+
+} // namespace soranowa

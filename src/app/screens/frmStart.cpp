@@ -1,0 +1,175 @@
+#include "app/screens/frmStart.h"
+
+#include "app/AppContext.h"
+#include "app/screens/ProgramPicture.h"
+#include "app/screens/VersionText.h"
+#include "data/TextFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+struct ButtonSpec {
+    QString key;
+    QString caption;
+    QString toolTip;
+    QStyle::StandardPixmap icon;
+};
+
+const ButtonSpec kButtons[] = {
+    {u"code"_s, u"環境設定"_s, u"環境を設定します"_s, QStyle::SP_FileDialogDetailedView},
+    {u"master"_s, u"職員マスター"_s, u"職員マスターの作成"_s, QStyle::SP_DirHomeIcon},
+    {u"jikan"_s, u"時間割"_s, u"時間割の作成"_s, QStyle::SP_FileDialogListView},
+    {u"tokuhen"_s, u"特編時間割"_s, QString(), QStyle::SP_FileDialogContentsView},
+    {u"kantoku"_s, u"考査監督"_s, u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
+    {u"end"_s, u"終了"_s, QString(), QStyle::SP_DialogCloseButton},
+};
+
+} // namespace
+
+frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ctx(ctx)
+{
+    setObjectName(u"frmStart"_s);
+    setWindowTitle(u"ソラノワ"_s);
+    setWindowIcon(QIcon(programPicture(64)));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+
+    m_ctx.BukatsuList = BukatsuRead(m_ctx.ProgDir);
+    m_openers[u"end"_s] = [this] { close(); };
+
+    buildToolbar();
+    buildTabs();
+
+    auto *panel1 = new QLabel(m_ctx.settings.SchoolName, this);
+    panel1->setObjectName(u"StatusBar1.Panel1"_s);
+    statusBar()->setObjectName(u"StatusBar1"_s);
+    statusBar()->addWidget(panel1, 1);
+    resize(560, 440);
+}
+
+void frmStart::buildToolbar()
+{
+    auto *toolbar = addToolBar(u"Toolbar1"_s);
+    toolbar->setObjectName(u"Toolbar1"_s);
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setIconSize(QSize(32, 32));
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (const ButtonSpec &spec : kButtons) {
+        QAction *action = toolbar->addAction(style()->standardIcon(spec.icon), spec.caption);
+        action->setObjectName(spec.key);
+        action->setToolTip(spec.toolTip.isEmpty() ? spec.caption : spec.toolTip);
+        connect(action, &QAction::triggered, this, [this, key = spec.key] { openWorkArea(key); });
+        m_buttons[spec.key] = action;
+    }
+}
+
+void frmStart::buildTabs()
+{
+    m_ssTab1 = new QTabWidget(this);
+    m_ssTab1->setObjectName(u"SSTab1"_s);
+
+    auto *calendarTab = new QWidget(m_ssTab1);
+    calendarTab->setObjectName(u"CalendarTab"_s);
+    m_ssTab1->addTab(calendarTab, u"カレンダー"_s);
+
+    auto *versionTab = new QWidget(m_ssTab1);
+    auto *picture = new QLabel(versionTab);
+    picture->setPixmap(programPicture(80));
+    picture->setAlignment(Qt::AlignCenter);
+    auto *lblTitle = new QLabel(programTitle(), versionTab);
+    lblTitle->setObjectName(u"lblTitle"_s);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+    auto *lblVersion = new QLabel(versionText(), versionTab);
+    lblVersion->setObjectName(u"lblVersion"_s);
+    lblVersion->setAlignment(Qt::AlignCenter);
+    auto *versionLayout = new QVBoxLayout(versionTab);
+    versionLayout->addStretch();
+    versionLayout->addWidget(picture);
+    versionLayout->addWidget(lblTitle);
+    versionLayout->addWidget(lblVersion);
+    versionLayout->addStretch();
+    m_ssTab1->addTab(versionTab, u"バージョン"_s);
+
+    setCentralWidget(m_ssTab1);
+    m_ssTab1->setCurrentIndex(0);
+}
+
+bool frmStart::loadData()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = m_ctx.openData(&error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        QMessageBox::critical(this, u"ソラノワ"_s,
+                              error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
+        return false;
+    }
+    m_ctx.store.setWriteErrorHandler([this](const QString &message) {
+        QMessageBox::critical(QApplication::activeWindow() ? QApplication::activeWindow() : this,
+                              u"ソラノワ"_s, message);
+    });
+    refreshButtons();
+    return true;
+}
+
+QAction *frmStart::button(const QString &key) const
+{
+    const auto it = m_buttons.find(key);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+void frmStart::refreshButtons()
+{
+    const bool hasStaff = m_ctx.store.index().StaffCount > 0;
+    for (const auto &[key, action] : m_buttons) {
+        bool enabled = m_openers.count(key) > 0;
+        if (key == u"code"_s)
+            enabled = enabled && m_ctx.AdminMode != 0;
+        else if (key == u"jikan"_s || key == u"tokuhen"_s)
+            enabled = enabled && hasStaff;
+        action->setEnabled(enabled);
+    }
+}
+
+void frmStart::openWorkArea(const QString &key)
+{
+    const auto it = m_openers.find(key);
+    if (it != m_openers.end())
+        it->second();
+}
+
+bool frmStart::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        refreshButtons();
+    return QMainWindow::event(event);
+}
+
+void frmStart::closeEvent(QCloseEvent *event)
+{
+    // Closing the main menu ends the program, whatever work-area windows are open.
+    event->accept();
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+} // namespace soranowa

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+
+namespace soranowa {
+
+class AppContext;
+
+// The main menu: the toolbar of the work areas, the calendar and version tabs, the status bar.
+class frmStart : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmStart(AppContext &ctx, QWidget *parent = nullptr);
+
+    // Opens the data folder; false (after telling the user) when no folder can be used.
+    bool loadData();
+
+    // The toolbar button of a key ("code", "master", "jikan", "tokuhen", "kantoku", "end").
+    QAction *button(const QString &key) const;
+    QTabWidget *tabs() const { return m_ssTab1; }
+
+    // Enables the buttons by role, staff count and which work areas exist.
+    void refreshButtons();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildToolbar();
+    void buildTabs();
+    void openWorkArea(const QString &key);
+
+    AppContext &m_ctx;
+    QTabWidget *m_ssTab1 = nullptr;
+    std::map<QString, QAction *> m_buttons;
+    // The work areas that exist, by button key. Buttons without one stay disabled.
+    std::map<QString, std::function<void()>> m_openers;
+};
+
+} // namespace soranowa

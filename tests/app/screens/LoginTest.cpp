@@ -1,0 +1,175 @@
+#include "app/AppContext.h"
+#include "app/screens/ABOUT.h"
+#include "app/screens/DataProtection.h"
+#include "app/screens/frmLogin.h"
+#include "app/screens/frmStart.h"
+#include "data/Passwords.h"
+#include "data/Settings.h"
+#include "support/gui/ModalAnswerer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace soranowa;
+
+namespace {
+
+class LoginScreens : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ctx.ProgDir = withTrailingSlash(dir.path());
+    }
+
+    void type(QLineEdit *box, const QString &text)
+    {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+
+    QTemporaryDir dir;
+    AppContext ctx;
+};
+
+} // namespace
+
+TEST_F(LoginScreens, FreshInstallationAcceptsTheDefaultPasswords)
+{
+    ABOUT login(ctx);
+    EXPECT_EQ(login.roleList()->currentText(), u"一般ユーザー"_s);
+    QSignalSpy ok(&login, &ABOUT::loggedIn);
+    type(login.passwordBox(), u"507"_s);
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+    EXPECT_EQ(ctx.AdminMode, 0);
+    EXPECT_FALSE(ctx.editEnabled());
+
+    ABOUT admin(ctx);
+    QSignalSpy adminOk(&admin, &ABOUT::loggedIn);
+    admin.roleList()->setCurrentIndex(0);
+    type(admin.passwordBox(), u"47093"_s);
+    QTest::mouseClick(admin.okButton(), Qt::LeftButton);
+    EXPECT_EQ(adminOk.count(), 1);
+    EXPECT_EQ(ctx.AdminMode, -1);
+    EXPECT_EQ(ctx.EditEnabled(), -1);
+}
+
+TEST_F(LoginScreens, ThirdWrongPasswordEndsAndEmptyCounts)
+{
+    test::ModalAnswerer answerer;
+    ABOUT login(ctx);
+    QSignalSpy ended(&login, &ABOUT::abandoned);
+    QSignalSpy ok(&login, &ABOUT::loggedIn);
+    login.roleList()->setCurrentIndex(0);
+    type(login.passwordBox(), u"507"_s); // the general user's password for the administrator
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(login.failedAttempts(), 1);
+    EXPECT_EQ(login.passwordBox()->selectedText(), u"507"_s);
+    login.passwordBox()->clear();
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return); // empty
+    EXPECT_EQ(login.failedAttempts(), 2);
+    EXPECT_EQ(ended.count(), 0);
+    type(login.passwordBox(), u"47094"_s);
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(ok.count(), 0);
+    ASSERT_EQ(answerer.count(), 3);
+    EXPECT_EQ(answerer.texts()[0], u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s);
+    EXPECT_EQ(answerer.titles()[0], u"ﾛｸﾞｵﾝ"_s);
+}
+
+TEST_F(LoginScreens, PasswordsFromTheFilesAreExactAndCaseSensitive)
+{
+    ASSERT_TRUE(PassWrite(ctx.ProgDir, u"Admin9"_s));
+    SystemSettings s;
+    IniRead(s, ctx.ProgDir);
+    s.UserPass = u"Gen"_s;
+    ASSERT_TRUE(IniWrite(s, ctx.ProgDir));
+
+    test::ModalAnswerer answerer;
+    ABOUT login(ctx);
+    QSignalSpy ok(&login, &ABOUT::loggedIn);
+    type(login.passwordBox(), u"gen"_s);
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 0);
+    type(login.passwordBox(), u"Gen"_s);
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+}
+
+TEST_F(LoginScreens, UnlockingInOneScreenUnlocksAll)
+{
+    ctx.loadSettings();
+    test::ModalAnswerer answerer;
+    answerer.setDialogHandler([](QWidget *w) {
+        auto *dialog = qobject_cast<frmLogin *>(w);
+        ASSERT_NE(dialog, nullptr);
+        if (dialog->passwordBox()->text().isEmpty()) {
+            dialog->passwordBox()->setText(u"wrong"_s);
+            dialog->okButton()->click(); // stays open after the message
+            dialog->passwordBox()->setText(u"47093"_s);
+        }
+        dialog->okButton()->click();
+    });
+    QWidget screenA;
+    QWidget screenB;
+    QMenu fileA(&screenA);
+    QMenu fileB(&screenB);
+    DataProtection switchA(ctx, &fileA, &screenA);
+    DataProtection switchB(ctx, &fileB, &screenB);
+    QSignalSpy changed(&ctx, &AppContext::editEnabledChanged);
+
+    emit fileB.aboutToShow();
+    EXPECT_EQ(switchB.action()->text(), u"データ保護の解除"_s);
+    switchA.action()->trigger();
+    EXPECT_TRUE(ctx.editEnabled());
+    EXPECT_EQ(ctx.DlgOk, 1);
+    EXPECT_EQ(answerer.texts().value(0), u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s);
+    EXPECT_EQ(answerer.titles().value(0), u"データ保護の解除"_s);
+    emit fileB.aboutToShow();
+    EXPECT_EQ(switchB.action()->text(), u"データ保護"_s);
+    switchB.action()->trigger(); // protect again, from the other screen
+    EXPECT_FALSE(ctx.editEnabled());
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(LoginScreens, MainMenuButtonsFollowRoleAndStaff)
+{
+    ctx.loadSettings();
+    ctx.AdminMode = 0;
+    frmStart menu(ctx);
+    ASSERT_TRUE(menu.loadData());
+    EXPECT_EQ(menu.tabs()->tabText(0), u"カレンダー"_s);
+    EXPECT_EQ(menu.tabs()->tabText(1), u"バージョン"_s);
+    EXPECT_EQ(menu.button(u"master"_s)->text(), u"職員マスター"_s);
+    EXPECT_EQ(menu.button(u"jikan"_s)->toolTip(), u"時間割の作成"_s);
+    EXPECT_FALSE(menu.button(u"code"_s)->isEnabled());
+    EXPECT_FALSE(menu.button(u"jikan"_s)->isEnabled()); // no staff yet
+    EXPECT_FALSE(menu.button(u"tokuhen"_s)->isEnabled());
+    EXPECT_TRUE(menu.button(u"end"_s)->isEnabled());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"Master.Dat"_s)));
+}
+
+TEST_F(LoginScreens, UnusableDataFolderEverywhereIsReportedNotRetried)
+{
+    ctx.loadSettings();
+    ctx.ProgDir = dir.filePath(u"gone/"_s);
+    ctx.settings.DataDir = dir.filePath(u"missing/"_s);
+    test::ModalAnswerer answerer;
+    frmStart menu(ctx);
+    EXPECT_FALSE(menu.loadData());
+    EXPECT_EQ(answerer.count(), 1);
+}
