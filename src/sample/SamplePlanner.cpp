@@ -428,6 +428,16 @@ void Planner::shareLessons()
 {
     for (int pool = 0; pool < static_cast<int>(m_plan.pools.size()); ++pool)
         sharePool(pool);
+    // A post the lessons did not reach is not filled.
+    std::vector<Teacher> kept;
+    for (Teacher &t : m_plan.teachers) {
+        if (t.courses.empty())
+            continue;
+        for (int c : t.courses)
+            m_plan.courses[c].teacher = static_cast<int>(kept.size());
+        kept.push_back(std::move(t));
+    }
+    m_plan.teachers = std::move(kept);
 }
 
 // Full-time teachers get about 16 lessons a week, neighbouring classes of one subject
@@ -895,15 +905,19 @@ bool Planner::anneal()
         }
     }
 
+    // First until no teacher or room is double-booked, then once more from warm for the
+    // comfort of the days.
     double temperature = 2.0;
     int zeroSince = -1;
-    constexpr int kMaxIterations = 600000;
-    constexpr int kPolish = 150000;
+    constexpr int kMaxIterations = 1000000;
+    constexpr int kPolish = 300000;
     for (int it = 1; it <= kMaxIterations; ++it) {
         if (it % 1000 == 0)
             temperature = std::max(0.05, temperature * 0.97);
-        if (it % 2000 == 0 && zeroSince < 0 && hardConflicts() == 0)
+        if (it % 2000 == 0 && zeroSince < 0 && hardConflicts() == 0) {
             zeroSince = it;
+            temperature = 1.0;
+        }
         if (zeroSince >= 0 && it - zeroSince > kPolish)
             break;
 

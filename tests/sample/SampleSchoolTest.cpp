@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
 
@@ -287,6 +290,121 @@ TEST(SampleSchool, StaffInFolderReadsBothLayoutsAndSurvivesBadFiles)
         if (!c.master.isNull())
             writeBytes(joinPath(dir.path(), u"Master.Dat"_s), c.master);
         EXPECT_EQ(staffInFolder(dir.path()), c.staff) << c.what;
+    }
+}
+
+// ---- the checker itself finds what it is there to find ----
+
+TEST(SchoolChecker, FindsFaultsPlantedIntoASoundSchool)
+{
+    QTemporaryDir dir;
+    writeSchool(dir.path(), SamplePreset::Small, 11);
+    const test::LoadedSchool sound =
+        test::loadSchool(dir.path(), joinPath(dir.path(), u"solution.dat"_s));
+    ASSERT_TRUE(test::checkSchool(sound).isEmpty());
+
+    // Slots of single-class lessons (not LHR, not groups) of one teacher, as (slot, entry).
+    auto singles = [](const test::LoadedSchool &s, const MasterRec &t) {
+        std::vector<std::pair<int, int>> found;
+        const TableRec &week = s.solution.at(t.id);
+        for (int slot = 1; slot <= 48; ++slot) {
+            const TableSlot &ts = week.slot[slot];
+            if (ts.code.isEmpty() || !ts.code.back().isDigit() || ts.label == u"LHR"_s)
+                continue;
+            for (int k = 0; k < 20; ++k) {
+                if (t.assign[k].classCode == ts.code && t.assign[k].subject == ts.label)
+                    found.emplace_back(slot, k);
+            }
+        }
+        return found;
+    };
+    struct Mutation {
+        const char *what;
+        QString expected; // part of the problem text
+        std::function<void(test::LoadedSchool &)> apply;
+    };
+    const std::vector<Mutation> mutations{
+        {"two lessons of one teacher swapped with another class's time", u"twice at"_s,
+         [&](test::LoadedSchool &s) {
+             // Give a lesson the time of another of the teacher's classes: the class is then
+             // taught twice at that time.
+             for (const MasterRec &t : s.staff) {
+                 const auto found = singles(s, t);
+                 for (std::size_t i = 1; i < found.size(); ++i) {
+                     TableRec &week = s.solution.at(t.id);
+                     if (week.slot[found[i].first].code != week.slot[found[0].first].code) {
+                         std::swap(week.slot[found[0].first], week.slot[found[i].first]);
+                         return;
+                     }
+                 }
+             }
+         }},
+        {"an assignment asks for one lesson more", u"lessons planted for"_s,
+         [&](test::LoadedSchool &s) {
+             MasterRec &t = s.staff[5];
+             for (TantouEntry &e : t.assign) {
+                 if (!e.isFree()) {
+                     ++e.periods;
+                     return;
+                 }
+             }
+         }},
+        {"one teacher of a group missing", u"without all of its teachers"_s,
+         [&](test::LoadedSchool &s) {
+             for (auto &[number, g] : s.groups) {
+                 if (g.placeDay[0] < 0) {
+                     for (TableSlot &ts : s.solution.at(g.teacher[0]).slot) {
+                         if (ts.code.endsWith(QChar(u'A' + (number - 1) % 26)) && ts.code[0] == QChar(u'0' + g.grade)) {
+                             ts = TableSlot{};
+                             return;
+                         }
+                     }
+                 }
+             }
+         }},
+        {"two lessons in one special room at once", u"room 5 twice"_s,
+         [&](test::LoadedSchool &s) {
+             std::map<int, std::vector<std::pair<MasterRec *, int>>> bySlot;
+             for (MasterRec &t : s.staff) {
+                 for (const auto &[slot, entry] : singles(s, t))
+                     bySlot[slot].emplace_back(&t, entry);
+             }
+             for (auto &[slot, lessons] : bySlot) {
+                 if (lessons.size() >= 2) {
+                     lessons[0].first->assign[lessons[0].second].room = 5;
+                     lessons[1].first->assign[lessons[1].second].room = 5;
+                     return;
+                 }
+             }
+         }},
+        {"a homeroom teacher without the LHR", u"at the LHR"_s,
+         [&](test::LoadedSchool &s) {
+             for (const MasterRec &t : s.staff) {
+                 if (t.dutyCode >= 1 && t.dutyCode <= 3 && LeadingNumber(t.dutyRole) > 0) {
+                     for (TableSlot &ts : s.table.at(t.id).slot) {
+                         if (ts.label == u"LHR"_s)
+                             ts.code = u"×"_s;
+                     }
+                     return;
+                 }
+             }
+         }},
+        {"a lesson already in Table.Dat", u"already holds"_s,
+         [&](test::LoadedSchool &s) {
+             const MasterRec &t = s.staff[5];
+             const auto found = singles(s, t);
+             ASSERT_FALSE(found.empty());
+             s.table.at(t.id).slot[found[0].first] = s.solution.at(t.id).slot[found[0].first];
+         }},
+    };
+    for (const Mutation &m : mutations) {
+        test::LoadedSchool broken = sound;
+        m.apply(broken);
+        const QStringList problems = test::checkSchool(broken);
+        EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                [&](const QString &p) { return p.contains(m.expected); }))
+            << m.what << ":\n"
+            << dump(problems).toStdString();
     }
 }
 
