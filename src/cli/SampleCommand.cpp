@@ -81,11 +81,9 @@ int runSample(const Invocation &inv)
     inv.out << u"見本の学校を作成しました: "_s << s.SchoolName << u" ("_s
             << samplePresetName(options.preset) << u", seed "_s << options.seed << u")\n"_s
             << u"  学級    各学年 "_s << s.ClassCount[1] << u" クラス, 時限 "_s << week.join(u' ')
-            << u'\n'
-            << u"  職員    "_s << school.staff.size() << u" 人 (授業担当 "_s << teachers
-            << u", うち時間講師 "_s << lecturers << u")\n"_s
-            << u"  同時展開 "_s << school.groups.size() << u" 群, 部活動 "_s << school.clubs.size()
-            << u'\n'
+            << u'\n' << u"  職員    "_s << school.staff.size() << u" 人 (授業担当 "_s << teachers
+            << u", うち時間講師 "_s << lecturers << u")\n"_s << u"  同時展開 "_s
+            << school.groups.size() << u" 群, 部活動 "_s << school.clubs.size() << u'\n'
             << u"  データフォルダ "_s << QDir::toNativeSeparators(ctx.dataDir()) << u'\n';
     if (!solutionPath.isEmpty())
         inv.out << u"  作成に使った時間割 "_s << QDir::toNativeSeparators(solutionPath) << u'\n';

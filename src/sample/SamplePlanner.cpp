@@ -12,7 +12,8 @@ namespace soranowa::sample {
 
 namespace {
 
-enum PoolId {
+enum PoolId
+{
     Kokugo,
     Chireki,
     Koumin,
@@ -33,7 +34,8 @@ enum PoolId {
 };
 
 // Special room codes; the names are in the settings' room list (SampleSchool).
-enum RoomCode {
+enum RoomCode
+{
     RoomMusic = 1,
     RoomArt = 2,
     RoomCalligraphy = 3,
@@ -47,15 +49,16 @@ enum RoomCode {
 std::vector<Pool> makePools()
 {
     return {
-        {u"国語"_s, 1, 0, false},   {u"地歴"_s, 2, 0, false},   {u"公民"_s, 3, 0, false},
-        {u"数学"_s, 4, 0, false},   {u"物理"_s, 5, 0, false},   {u"化学"_s, 5, 0, false},
-        {u"生物"_s, 5, 0, false},   {u"体育男"_s, 6, 1, false}, {u"体育女"_s, 6, 2, false},
-        {u"音楽"_s, 7, 0, false},   {u"美術"_s, 7, 0, false},   {u"書道"_s, 7, 0, true},
-        {u"英語"_s, 8, 0, false},   {u"家庭"_s, 9, 0, false},   {u"情報"_s, 10, 0, false},
+        {u"国語"_s, 1, 0, false}, {u"地歴"_s, 2, 0, false},   {u"公民"_s, 3, 0, false},
+        {u"数学"_s, 4, 0, false}, {u"物理"_s, 5, 0, false},   {u"化学"_s, 5, 0, false},
+        {u"生物"_s, 5, 0, false}, {u"体育男"_s, 6, 1, false}, {u"体育女"_s, 6, 2, false},
+        {u"音楽"_s, 7, 0, false}, {u"美術"_s, 7, 0, false},   {u"書道"_s, 7, 0, true},
+        {u"英語"_s, 8, 0, false}, {u"家庭"_s, 9, 0, false},   {u"情報"_s, 10, 0, false},
     };
 }
 
-struct SubjectSpec {
+struct SubjectSpec
+{
     QString subject;
     int units;
     int pool;
@@ -63,7 +66,8 @@ struct SubjectSpec {
     bool consecutive;
 };
 
-struct GradeCurriculum {
+struct GradeCurriculum
+{
     std::vector<SubjectSpec> singles;
     std::vector<int> flex; // subjects that get the lessons of a longer week, in turn
 };
@@ -74,21 +78,27 @@ std::array<GradeCurriculum, 4> curriculum()
 {
     std::array<GradeCurriculum, 4> c;
     c[1].singles = {
-        {u"国総"_s, 4, Kokugo, 0, false},   {u"世史A"_s, 2, Chireki, 0, false},
-        {u"数Ⅰ"_s, 3, Suugaku, 0, false},   {u"数A"_s, 2, Suugaku, 0, false},
+        {u"国総"_s, 4, Kokugo, 0, false},
+        {u"世史A"_s, 2, Chireki, 0, false},
+        {u"数Ⅰ"_s, 3, Suugaku, 0, false},
+        {u"数A"_s, 2, Suugaku, 0, false},
         {u"化学"_s, 2, Kagaku, RoomChemistry, false},
         {u"生物"_s, 2, Seibutsu, RoomBiology, false},
         {u"保健"_s, 1, HealthByClass, 0, false},
-        {u"英Ⅰ"_s, 3, Eigo, 0, false},      {u"OCⅠ"_s, 2, Eigo, 0, false},
+        {u"英Ⅰ"_s, 3, Eigo, 0, false},
+        {u"OCⅠ"_s, 2, Eigo, 0, false},
         {u"情A"_s, 2, Jouhou, RoomComputer, true},
     };
     c[1].flex = {2, 7};
     c[2].singles = {
-        {u"現国"_s, 2, Kokugo, 0, false},   {u"古典"_s, 3, Kokugo, 0, false},
-        {u"数Ⅱ"_s, 3, Suugaku, 0, false},   {u"数B"_s, 2, Suugaku, 0, false},
+        {u"現国"_s, 2, Kokugo, 0, false},
+        {u"古典"_s, 3, Kokugo, 0, false},
+        {u"数Ⅱ"_s, 3, Suugaku, 0, false},
+        {u"数B"_s, 2, Suugaku, 0, false},
         {u"化学"_s, 2, Kagaku, RoomChemistry, false},
         {u"保健"_s, 1, HealthByClass, 0, false},
-        {u"英Ⅱ"_s, 4, Eigo, 0, false},      {u"英W"_s, 2, Eigo, 0, false},
+        {u"英Ⅱ"_s, 4, Eigo, 0, false},
+        {u"英W"_s, 2, Eigo, 0, false},
         {u"家基"_s, 2, Katei, RoomCooking, true},
     };
     c[2].flex = {1, 2};
@@ -165,13 +175,13 @@ private:
     int m_n;
     SampleRandom &m_rng;
     Plan &m_plan;
-    std::vector<int> m_week;                // usable slots Monday..Friday
-    std::array<int, 4> m_integratedSlot{};  // fixed slot of each grade's integrated studies
+    std::vector<int> m_week;                       // usable slots Monday..Friday
+    std::array<int, 4> m_integratedSlot{};         // fixed slot of each grade's integrated studies
     std::array<int, kSlotCount> m_roomBudgetUse{}; // lessons a week already given to rooms 1..40
     int m_roomBudget = 0;
 
     // Occupancy while planting: -1 free.
-    std::vector<std::array<int, kSlotCount>> m_classAt;   // what a class does
+    std::vector<std::array<int, kSlotCount>> m_classAt;    // what a class does
     std::vector<std::array<int, kSlotCount>> m_teacherOcc; // lessons a teacher has
     std::vector<std::array<int, kSlotCount>> m_roomOcc;    // lessons in a room (codes 0..315)
     std::vector<std::vector<int>> m_classFree;             // slots left for single lessons
@@ -315,9 +325,8 @@ void Planner::buildGroups()
     for (int g = 1; g <= 3; ++g) {
         for (int first = 1; first <= n; first += 2) {
             const std::vector<int> classes{first, first + 1};
-            const int group = addGroup(g, u"体育"_s,
-                                       u"%1・%2組 男女別"_s.arg(first).arg(first + 1), 6, classes,
-                                       peUnits[g], false);
+            const int group = addGroup(g, u"体育"_s, u"%1・%2組 男女別"_s.arg(first).arg(first + 1),
+                                       6, classes, peUnits[g], false);
             addGroupLesson(group, u"体育"_s, TaiikuMale, 0);
             addGroupLesson(group, u"体育"_s, TaiikuFemale, 0);
         }
@@ -351,7 +360,8 @@ void Planner::buildGroups()
                 n - 1);
     // Integrated studies: the whole grade at a fixed time, each class with its homeroom teacher.
     for (int g = 1; g <= 3; ++g) {
-        const int group = addGroup(g, u"総合"_s, u"総合的な学習の時間 ＨＲ担任"_s, 0, all, 1, false);
+        const int group =
+            addGroup(g, u"総合"_s, u"総合的な学習の時間 ＨＲ担任"_s, 0, all, 1, false);
         m_plan.groups[group].fixed = true;
         m_plan.groups[group].times = {m_integratedSlot[g]};
         for (int c = 1; c <= n; ++c)
@@ -375,8 +385,8 @@ void Planner::buildSingles()
         for (int c = 1; c <= m_n; ++c) {
             for (const SubjectSpec &spec : singles) {
                 Course course;
-                course.pool = spec.pool == HealthByClass ? (c % 2 ? TaiikuMale : TaiikuFemale)
-                                                         : spec.pool;
+                course.pool =
+                    spec.pool == HealthByClass ? (c % 2 ? TaiikuMale : TaiikuFemale) : spec.pool;
                 course.subject = spec.subject;
                 course.units = spec.units;
                 course.grade = g;
@@ -459,8 +469,7 @@ void Planner::sharePool(int pool)
         const int firstClass = c.group >= 0 ? m_plan.groups[c.group].classes.front() : c.classNo;
         return std::make_tuple(c.grade, c.group >= 0 ? 1 : 0, c.subject, firstClass, i);
     };
-    std::sort(ids.begin(), ids.end(),
-              [&](int a, int b) { return sortKey(a) < sortKey(b); });
+    std::sort(ids.begin(), ids.end(), [&](int a, int b) { return sortKey(a) < sortKey(b); });
 
     std::vector<int> fullTime;
     std::vector<int> caps;
@@ -554,7 +563,7 @@ void Planner::chooseHomerooms()
                 }
                 (teachesClass ? byClass : teachesGrade ? byGrade : anyone).push_back(t);
             }
-            const std::vector<int> &from = !byClass.empty() ? byClass
+            const std::vector<int> &from = !byClass.empty()   ? byClass
                                            : !byGrade.empty() ? byGrade
                                                               : anyone;
             if (from.empty())
@@ -746,8 +755,7 @@ bool Planner::placeGroup(int group)
                 std::array<int, 3> days{dayOf(g.times[0]), dayOf(g.times[1]), d};
                 std::sort(days.begin(), days.end());
                 const bool threeInARow = days[1] == days[0] + 1 && days[2] == days[1] + 1;
-                const bool allLate =
-                    p > 4 && periodOf(g.times[0]) > 4 && periodOf(g.times[1]) > 4;
+                const bool allLate = p > 4 && periodOf(g.times[0]) > 4 && periodOf(g.times[1]) > 4;
                 if (threeInARow || allLate)
                     score += 2;
             }

@@ -15,15 +15,17 @@ namespace soranowa::sample {
 inline constexpr int kSlotCount = 49; // slot 1..48 as in Table.Dat, slot 0 unused
 
 // Teachers of one speciality: they share a subject area and may take each other's lessons.
-struct Pool {
+struct Pool
+{
     QString name;
-    int area = 0;          // subject area (教科) index
-    int sex = 0;           // 1 / 2 when the lessons need a man or a woman, 0 either
+    int area = 0;           // subject area (教科) index
+    int sex = 0;            // 1 / 2 when the lessons need a man or a woman, 0 either
     bool lecturers = false; // taught by part-time lecturers only
 };
 
 // Lessons one teacher gives: a single class's subject, or one parallel lesson of a group.
-struct Course {
+struct Course
+{
     int pool = -1; // -1: the homeroom teacher of the class takes it
     QString subject;
     int units = 0; // lessons per week
@@ -37,7 +39,8 @@ struct Course {
 };
 
 // A simultaneous-expansion group: several classes of a grade split into parallel lessons.
-struct Group {
+struct Group
+{
     int grade = 0;
     int letter = 0; // 1..26 = A..Z
     QString name;
@@ -46,12 +49,13 @@ struct Group {
     std::vector<int> classes;
     int units = 0;
     bool consecutive = false;
-    bool fixed = false; // day and period given in the group record
+    bool fixed = false;       // day and period given in the group record
     std::vector<int> lessons; // course indexes, one per parallel lesson
     std::vector<int> times;   // planted slots, lesson order
 };
 
-struct Teacher {
+struct Teacher
+{
     int pool = -1;
     bool lecturer = false;  // part-time lecturer (job code 8)
     bool temporary = false; // full-time temporary lecturer (job code 7)
@@ -61,7 +65,8 @@ struct Teacher {
     std::vector<int> courses;
 };
 
-struct Plan {
+struct Plan
+{
     int classesPerGrade = 0;
     std::array<int, 7> periods{}; // [1..6] Monday..Saturday
     int lhrSlot = 0;

@@ -54,15 +54,13 @@ public:
 
     bool chance(double p) { return unit() < p; }
 
-    template <typename T>
-    void shuffle(std::vector<T> &items)
+    template <typename T> void shuffle(std::vector<T> &items)
     {
         for (int i = static_cast<int>(items.size()) - 1; i > 0; --i)
             std::swap(items[i], items[below(i + 1)]);
     }
 
-    template <typename List>
-    const auto &pick(const List &items)
+    template <typename List> const auto &pick(const List &items)
     {
         return items[below(static_cast<int>(items.size()))];
     }

@@ -18,7 +18,8 @@ using namespace sample;
 
 namespace {
 
-enum JobCode {
+enum JobCode
+{
     JobPrincipal = 1,
     JobVicePrincipal = 2,
     JobOfficeChief = 3,
@@ -31,7 +32,8 @@ enum JobCode {
     JobCaretaker = 10,
 };
 
-enum DutyCode {
+enum DutyCode
+{
     DutyGeneral = 4,
     DutyAcademic = 5,
     DutyGuidance = 6,
@@ -46,7 +48,8 @@ const QString kLhrLabel = u"LHR"_s;
 const QString kClosed = u"×"_s;
 const QString kMeetingLabel = u"教務"_s; // the meeting of the academic-affairs duty
 
-struct StaffShape {
+struct StaffShape
+{
     int vicePrincipals;
     int nurses;
     int assistants;
@@ -66,11 +69,12 @@ StaffShape staffShape(SamplePreset preset, SampleRandom &rng)
     return {2, 2, 3, rng.between(3, 5)};
 }
 
-struct Person {
+struct Person
+{
     int job = 0;
     int area = 0;
-    int sex = 0;             // 1 男, 2 女
-    int planTeacher = -1;    // index into Plan::teachers for those who teach
+    int sex = 0;          // 1 男, 2 女
+    int planTeacher = -1; // index into Plan::teachers for those who teach
     int dutyCode = 0;
     QString dutyRole;
     QString name;
@@ -116,12 +120,12 @@ private:
     void makeGroups();
     void makeTimetables();
     QString courseCode(const Course &c) const;
-    int idOfTeacher(int planTeacher) const { return m_people[m_personOfTeacher.at(planTeacher)].id; }
-    bool teaches(const Person &p) const { return p.planTeacher >= 0; }
-    bool fullTime(const Person &p) const
+    int idOfTeacher(int planTeacher) const
     {
-        return p.job == JobTeacher || p.job == JobTemporary;
+        return m_people[m_personOfTeacher.at(planTeacher)].id;
     }
+    bool teaches(const Person &p) const { return p.planTeacher >= 0; }
+    bool fullTime(const Person &p) const { return p.job == JobTeacher || p.job == JobTemporary; }
 
     SamplePreset m_preset;
     SampleRandom &m_rng;
@@ -167,7 +171,9 @@ void SchoolBuilder::makeStaff()
     for (int t = 0; t < static_cast<int>(m_plan.teachers.size()); ++t) {
         const Teacher &teacher = m_plan.teachers[t];
         const Pool &pool = m_plan.pools[teacher.pool];
-        const int job = teacher.lecturer ? JobLecturer : teacher.temporary ? JobTemporary : JobTeacher;
+        const int job = teacher.lecturer    ? JobLecturer
+                        : teacher.temporary ? JobTemporary
+                                            : JobTeacher;
         add(job, pool.area, pool.sex ? pool.sex : (m_rng.chance(0.35) ? 2 : 1));
         m_people.back().planTeacher = t;
     }
@@ -176,7 +182,9 @@ void SchoolBuilder::makeStaff()
     for (int k = 0; k < shape.assistants; ++k)
         add(JobAssistant, k == 0 ? 5 : (k == 1 ? 9 : 5), m_rng.chance(0.5) ? 2 : 1);
     // Office staff make up the numbers a school of the size has.
-    const int minimum = m_preset == SamplePreset::Small ? 30 : m_preset == SamplePreset::Medium ? 60 : 80;
+    const int minimum = m_preset == SamplePreset::Small    ? 30
+                        : m_preset == SamplePreset::Medium ? 60
+                                                           : 80;
     const int clerks = std::max(shape.clerks, minimum - 1 - static_cast<int>(m_people.size()));
     for (int k = 0; k < clerks; ++k)
         add(JobClerk, 0, m_rng.chance(0.6) ? 2 : 1);
@@ -235,15 +243,17 @@ void SchoolBuilder::orderStaff()
             return 7;
         }
     };
-    auto jobOrder = [](const Person &p) { return p.job == JobTeacher ? 0 : p.job == JobTemporary ? 1 : 2; };
+    auto jobOrder = [](const Person &p) {
+        return p.job == JobTeacher ? 0 : p.job == JobTemporary ? 1 : 2;
+    };
     m_rng.shuffle(m_people);
-    std::stable_sort(m_people.begin(), m_people.end(), [&](const Person &a, const Person &b) {
-        const bool teachersA = rank(a) == 3;
-        const int areaA = teachersA ? a.area : 0;
-        const int areaB = rank(b) == 3 ? b.area : 0;
-        return std::make_tuple(rank(a), areaA, jobOrder(a), a.appointedYear) <
-               std::make_tuple(rank(b), areaB, jobOrder(b), b.appointedYear);
-    });
+    auto key = [&](const Person &p) {
+        const int teacherRank = 3;
+        return std::make_tuple(rank(p), rank(p) == teacherRank ? p.area : 0, jobOrder(p),
+                               p.appointedYear);
+    };
+    std::stable_sort(m_people.begin(), m_people.end(),
+                     [&](const Person &a, const Person &b) { return key(a) < key(b); });
     // Staff numbers were handed out as people came and went, so they do not follow the list.
     std::vector<int> ids(m_people.size());
     for (int i = 0; i < static_cast<int>(ids.size()); ++i)
@@ -426,9 +436,8 @@ void SchoolBuilder::makeSettings()
         if (p.job == JobPrincipal)
             s.Principal = p.name;
     }
-    const QStringList jobs{u"校長"_s,   u"教頭"_s,     u"事務長"_s,   u"教諭"_s,
-                           u"養護"_s,   u"助手"_s,     u"臨時講師"_s, u"時間講師"_s,
-                           u"事務"_s,   u"校務員"_s};
+    const QStringList jobs{u"校長"_s, u"教頭"_s,     u"事務長"_s,   u"教諭"_s, u"養護"_s,
+                           u"助手"_s, u"臨時講師"_s, u"時間講師"_s, u"事務"_s, u"校務員"_s};
     const QStringList areas{u"国語"_s, u"地歴"_s, u"公民"_s, u"数学"_s, u"理科"_s,
                             u"保体"_s, u"芸術"_s, u"英語"_s, u"家庭"_s, u"情報"_s};
     // Pale background colours (0x00BBGGRR) for the timetable grids.
@@ -441,10 +450,9 @@ void SchoolBuilder::makeSettings()
                             u"２学期期末考査"_s, u"学年末考査"_s,     u"第１回課題考査"_s,
                             u"第２回課題考査"_s, u"第３回課題考査"_s, u"その他の考査１"_s,
                             u"その他の考査２"_s};
-    const QStringList rooms{u"音楽"_s,   u"美術"_s,   u"書道"_s,     u"物理室"_s,
-                            u"化学室"_s, u"生物室"_s, u"地学室"_s,   u"調理室"_s,
-                            u"被服室"_s, u"情報室"_s, u"LL教室"_s,   u"視聴覚室"_s,
-                            u"体育館"_s, u"格技場"_s, u"図書室"_s};
+    const QStringList rooms{u"音楽"_s,   u"美術"_s,     u"書道"_s,   u"物理室"_s, u"化学室"_s,
+                            u"生物室"_s, u"地学室"_s,   u"調理室"_s, u"被服室"_s, u"情報室"_s,
+                            u"LL教室"_s, u"視聴覚室"_s, u"体育館"_s, u"格技場"_s, u"図書室"_s};
     for (int k = 0; k < jobs.size(); ++k)
         s.ShokumeiList[k + 1] = jobs[k];
     s.KyoukaList[0] = u"教務部"_s;
@@ -495,8 +503,8 @@ void SchoolBuilder::makeMasterRecords()
         for (int k = 0; k < 3; ++k)
             rec.attr[k + 1] = static_cast<int16_t>(p.clubs[k]);
         rec.appointed = QString::number(p.appointedYear) + u"/04"_s;
-        rec.postalCode = u"%1-%2"_s.arg(m_rng.between(100, 999))
-                             .arg(m_rng.between(0, 9999), 4, 10, QChar(u'0'));
+        rec.postalCode =
+            u"%1-%2"_s.arg(m_rng.between(100, 999)).arg(m_rng.between(0, 9999), 4, 10, QChar(u'0'));
         rec.phone = u"000-%1-%2"_s.arg(m_rng.between(100, 999))
                         .arg(m_rng.between(0, 9999), 4, 10, QChar(u'0'));
         rec.address = u"そらのわ市%1%2-%3-%4"_s.arg(m_rng.pick(townNames()))
@@ -533,8 +541,8 @@ void SchoolBuilder::makeMasterRecords()
             if (fullTime(p)) {
                 QString duty = u"   "_s;
                 for (int g = 1; g <= 3; ++g) {
-                    const bool serves = p.dutyCode >= 1 && p.dutyCode <= 3 ? p.dutyCode == g
-                                                                           : grades[g];
+                    const bool serves =
+                        p.dutyCode >= 1 && p.dutyCode <= 3 ? p.dutyCode == g : grades[g];
                     if (serves)
                         duty[g - 1] = QChar(u'0' + g);
                 }
@@ -593,7 +601,8 @@ void SchoolBuilder::makeTimetables()
         TableSlot &lhrSlot = table.slot[lhr];
         const Teacher *t = teaches(p) ? &m_plan.teachers[p.planTeacher] : nullptr;
         if (t && t->homeroomGrade)
-            lhrSlot.code = QString::number(t->homeroomGrade) + u'-' + QString::number(t->homeroomClass);
+            lhrSlot.code =
+                QString::number(t->homeroomGrade) + u'-' + QString::number(t->homeroomClass);
         else
             lhrSlot.code = kClosed;
         lhrSlot.label = kLhrLabel;

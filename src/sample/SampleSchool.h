@@ -15,19 +15,26 @@
 // senior high school, with a planted timetable that proves the data can be timetabled.
 namespace soranowa {
 
-enum class SamplePreset { Small, Medium, Large };
+enum class SamplePreset
+{
+    Small,
+    Medium,
+    Large
+};
 
 std::optional<SamplePreset> samplePresetFromName(const QString &name);
 QString samplePresetName(SamplePreset preset);
 // Classes of each grade: 4, 8 or 12.
 int sampleClassesPerGrade(SamplePreset preset);
 
-struct SampleOptions {
+struct SampleOptions
+{
     SamplePreset preset = SamplePreset::Medium;
     uint64_t seed = 1;
 };
 
-struct SampleSchool {
+struct SampleSchool
+{
     // Everything of the settings file except the passwords and the data folder.
     SystemSettings settings;
     QStringList clubs;            // the lines of BUKATSU; club number n is clubs[n - 1]

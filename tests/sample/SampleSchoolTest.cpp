@@ -1,8 +1,8 @@
+#include "sample/SampleSchool.h"
 #include "app/AppContext.h"
 #include "data/RecordCodec.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
-#include "sample/SampleSchool.h"
 #include "sample/SampleWriter.h"
 #include "sample/SchoolChecker.h"
 
@@ -100,15 +100,15 @@ TEST_P(SampleSchoolTest, WrittenSchoolIsConsistentAndHasAConflictFreeTimetable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PresetsAndSeeds, SampleSchoolTest,
-    ::testing::Combine(::testing::Values(SamplePreset::Small, SamplePreset::Medium,
-                                         SamplePreset::Large),
-                       ::testing::Values(1u, 2u, 7u, 20250401u)),
-    [](const auto &info) {
-        return samplePresetName(std::get<0>(info.param)).toStdString() + "_seed" +
-               std::to_string(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(PresetsAndSeeds, SampleSchoolTest,
+                         ::testing::Combine(::testing::Values(SamplePreset::Small,
+                                                              SamplePreset::Medium,
+                                                              SamplePreset::Large),
+                                            ::testing::Values(1u, 2u, 7u, 20250401u)),
+                         [](const auto &info) {
+                             return samplePresetName(std::get<0>(info.param)).toStdString() +
+                                    "_seed" + std::to_string(std::get<1>(info.param));
+                         });
 
 // ---- texts survive the fixed-width Shift-JIS fields whole ----
 
@@ -131,8 +131,7 @@ private:
     QStringList m_bad;
 };
 
-template <typename Rec>
-QString unfit(const Rec &rec)
+template <typename Rec> QString unfit(const Rec &rec)
 {
     FieldFit fit;
     layout(fit, const_cast<Rec &>(rec));
@@ -165,8 +164,8 @@ TEST(SampleSchool, SameSeedWritesTheSameFiles)
     writeSchool(first.path(), SamplePreset::Medium, 42);
     writeSchool(second.path(), SamplePreset::Medium, 42);
     writeSchool(other.path(), SamplePreset::Medium, 43);
-    for (const QString &name : {u"Master.Dat"_s, u"Table.Dat"_s, u"Tenkai.Dat"_s, u"BUKATSU"_s,
-                                u"solution.dat"_s}) {
+    for (const QString &name :
+         {u"Master.Dat"_s, u"Table.Dat"_s, u"Tenkai.Dat"_s, u"BUKATSU"_s, u"solution.dat"_s}) {
         const QByteArray bytes = fileBytes(joinPath(first.path(), name));
         EXPECT_FALSE(bytes.isEmpty()) << name.toStdString();
         EXPECT_EQ(bytes, fileBytes(joinPath(second.path(), name))) << name.toStdString();
@@ -270,7 +269,8 @@ TEST(SampleSchool, StaffInFolderReadsBothLayoutsAndSurvivesBadFiles)
             bytes += record(length, id);
         return bytes;
     };
-    struct Case {
+    struct Case
+    {
         const char *what;
         QByteArray master;
         int staff;
@@ -279,8 +279,10 @@ TEST(SampleSchool, StaffInFolderReadsBothLayoutsAndSurvivesBadFiles)
         {"no file", QByteArray(), 0},
         {"one byte", QByteArray(1, '\x05'), 0},
         {"blank records", records(740, std::vector<int16_t>(100, 0)), 0},
-        {"three staff", records(740, {7, 0, 3, 101, 55}) + records(740, std::vector<int16_t>(95, 0)), 3},
-        {"negative and large numbers", records(740, {-1, 100, 32767}) + records(740, std::vector<int16_t>(97, 0)), 1},
+        {"three staff",
+         records(740, {7, 0, 3, 101, 55}) + records(740, std::vector<int16_t>(95, 0)), 3},
+        {"negative and large numbers",
+         records(740, {-1, 100, 32767}) + records(740, std::vector<int16_t>(97, 0)), 1},
         // A file of at most 60000 bytes is read in the earlier 600-byte layout, as on opening.
         {"earlier layout", records(600, {1, 2, 0}), 2},
         {"cut record", records(740, {9}).left(300), 1},
@@ -318,7 +320,8 @@ TEST(SchoolChecker, FindsFaultsPlantedIntoASoundSchool)
         }
         return found;
     };
-    struct Mutation {
+    struct Mutation
+    {
         const char *what;
         QString expected; // part of the problem text
         std::function<void(test::LoadedSchool &)> apply;
@@ -354,7 +357,8 @@ TEST(SchoolChecker, FindsFaultsPlantedIntoASoundSchool)
              for (auto &[number, g] : s.groups) {
                  if (g.placeDay[0] < 0) {
                      for (TableSlot &ts : s.solution.at(g.teacher[0]).slot) {
-                         if (ts.code.endsWith(QChar(u'A' + (number - 1) % 26)) && ts.code[0] == QChar(u'0' + g.grade)) {
+                         if (ts.code.endsWith(QChar(u'A' + (number - 1) % 26)) &&
+                             ts.code[0] == QChar(u'0' + g.grade)) {
                              ts = TableSlot{};
                              return;
                          }

@@ -22,13 +22,13 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-template <typename Rec>
-std::vector<Rec> readRecords(const QString &path, int length)
+template <typename Rec> std::vector<Rec> readRecords(const QString &path, int length)
 {
     const QByteArray bytes = readAll(path);
     std::vector<Rec> records;
     for (qsizetype offset = 0; offset < bytes.size(); offset += length)
-        records.push_back(decodeRecord<Rec>(QByteArrayView(bytes).sliced(offset, qMin<qsizetype>(length, bytes.size() - offset))));
+        records.push_back(decodeRecord<Rec>(
+            QByteArrayView(bytes).sliced(offset, qMin<qsizetype>(length, bytes.size() - offset))));
     return records;
 }
 
@@ -178,10 +178,12 @@ QStringList checkSchool(const LoadedSchool &school)
                 continue;
             }
             const MasterRec &t = *byId[g.teacher[k]];
-            const bool entered = std::any_of(t.assign.begin(), t.assign.end(), [&](const TantouEntry &e) {
-                return e.classCode == code && e.subject == g.subject[k] && e.periods == g.periods &&
-                       e.room == g.room[k] && e.consecutive == g.consecutive;
-            });
+            const bool entered =
+                std::any_of(t.assign.begin(), t.assign.end(), [&](const TantouEntry &e) {
+                    return e.classCode == code && e.subject == g.subject[k] &&
+                           e.periods == g.periods && e.room == g.room[k] &&
+                           e.consecutive == g.consecutive;
+                });
             if (!entered)
                 problem(code + u": %1 has no matching lesson entry"_s.arg(t.name));
         }
@@ -234,7 +236,8 @@ QStringList checkSchool(const LoadedSchool &school)
                         entry = k;
                 }
                 if (entry < 0) {
-                    problem(u"%1 at %2: %3/%4 is no lesson of theirs"_s.arg(t.name, slotName(slot), ts.code, ts.label));
+                    problem(u"%1 at %2: %3/%4 is no lesson of theirs"_s.arg(t.name, slotName(slot),
+                                                                            ts.code, ts.label));
                     continue;
                 }
                 ++singleCount[{id, entry}];
@@ -267,7 +270,9 @@ QStringList checkSchool(const LoadedSchool &school)
         }
         for (const auto &[cls, count] : classBusy) {
             if (count > 1)
-                problem(u"class %1-%2 twice at %3"_s.arg(cls.first).arg(cls.second).arg(slotName(slot)));
+                problem(u"class %1-%2 twice at %3"_s.arg(cls.first)
+                            .arg(cls.second)
+                            .arg(slotName(slot)));
         }
         for (const auto &[room, count] : roomBusy) {
             if (count > 1)
@@ -298,10 +303,13 @@ QStringList checkSchool(const LoadedSchool &school)
             int c = 0;
             if (parseClass(e.classCode, &g, &c)) {
                 if (singleCount[{t.id, k}] != e.periods)
-                    problem(u"%1 %2 %3: %4 lessons planted for %5"_s.arg(t.name, e.classCode, e.subject)
-                                .arg(singleCount[{t.id, k}]).arg(e.periods));
-                const bool roomOk = (e.room >= 1 && e.room <= 40 && !s.RoomName[e.room].isEmpty()) ||
-                                    e.room == g * 100 + c;
+                    problem(
+                        u"%1 %2 %3: %4 lessons planted for %5"_s.arg(t.name, e.classCode, e.subject)
+                            .arg(singleCount[{t.id, k}])
+                            .arg(e.periods));
+                const bool roomOk =
+                    (e.room >= 1 && e.room <= 40 && !s.RoomName[e.room].isEmpty()) ||
+                    e.room == g * 100 + c;
                 if (!roomOk)
                     problem(u"%1 %2 in room %3"_s.arg(t.name, e.classCode).arg(e.room));
                 if (e.consecutive == 1) {
@@ -309,7 +317,8 @@ QStringList checkSchool(const LoadedSchool &school)
                     std::vector<int> planted = entrySlots[{t.id, k}];
                     std::sort(planted.begin(), planted.end());
                     for (std::size_t i = 0; i + 1 < planted.size(); i += 2) {
-                        if (planted[i + 1] != planted[i] + 1 || (planted[i] - 1) / 8 != (planted[i + 1] - 1) / 8)
+                        if (planted[i + 1] != planted[i] + 1 ||
+                            (planted[i] - 1) / 8 != (planted[i + 1] - 1) / 8)
                             problem(u"%1 %2 not in pairs"_s.arg(t.name, e.classCode));
                     }
                     if (planted.size() % 2)
@@ -334,7 +343,8 @@ QStringList checkSchool(const LoadedSchool &school)
                 problem(u"lecturer %1 teaches %2 lessons"_s.arg(t.name).arg(load));
             const TableRec &week2 = school.table.at(t.id);
             for (int slot : week)
-                lecturerClosed = lecturerClosed || (week2.slot[slot].code == u"×"_s && week2.slot[slot].label.isEmpty());
+                lecturerClosed = lecturerClosed || (week2.slot[slot].code == u"×"_s &&
+                                                    week2.slot[slot].label.isEmpty());
         }
     }
     bool fixedGroup = false;
@@ -347,7 +357,8 @@ QStringList checkSchool(const LoadedSchool &school)
         if (g.consecutive == 1) {
             consecutiveGroup = true;
             for (std::size_t i = 0; i + 1 < planted.size(); i += 2) {
-                if (planted[i + 1] != planted[i] + 1 || (planted[i] - 1) / 8 != (planted[i + 1] - 1) / 8)
+                if (planted[i + 1] != planted[i] + 1 ||
+                    (planted[i] - 1) / 8 != (planted[i + 1] - 1) / 8)
                     problem(code + u" not in pairs"_s);
             }
         }
@@ -395,7 +406,8 @@ QStringList checkSchool(const LoadedSchool &school)
     for (int g = 1; g <= 3; ++g) {
         for (int c = 1; c <= n; ++c) {
             if (homerooms[{g, c}] != 1)
-                problem(u"class %1-%2 has %3 homeroom teachers"_s.arg(g).arg(c).arg(homerooms[{g, c}]));
+                problem(
+                    u"class %1-%2 has %3 homeroom teachers"_s.arg(g).arg(c).arg(homerooms[{g, c}]));
         }
     }
     for (const auto &[id, before] : school.table) {
@@ -411,9 +423,11 @@ QStringList checkSchool(const LoadedSchool &school)
             if (ts.code != planted.code || ts.label != planted.label || ts.fixed != planted.fixed)
                 problem(u"%1 at %2 differs from the planted week"_s.arg(id).arg(slotName(slot)));
             const bool allowed = ts.code == u"×"_s || ts.label == u"LHR"_s ||
-                                 (groupByCode.count(ts.code) && school.groups.at(groupByCode[ts.code]).placeDay[0] >= 0);
+                                 (groupByCode.count(ts.code) &&
+                                  school.groups.at(groupByCode[ts.code]).placeDay[0] >= 0);
             if (!allowed)
-                problem(u"Table.Dat of %1 already holds %2 at %3"_s.arg(id).arg(ts.code, slotName(slot)));
+                problem(u"Table.Dat of %1 already holds %2 at %3"_s.arg(id).arg(ts.code,
+                                                                                slotName(slot)));
         }
     }
     return problems;
