@@ -96,7 +96,7 @@ QByteArray encodeField(QStringView text, int length)
 QString firstUnencodable(QStringView text)
 {
     QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    (void)encoder.encode(text);
+    const QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
         return {};
     for (qsizetype i = 0; i < text.size();) {
