@@ -1,5 +1,6 @@
 #include "app/Calendar.h"
 
+#include "app/AppContext.h"
 #include "app/Holidays.h"
 #include "data/RecordCodec.h"
 #include "data/Settings.h"
@@ -296,7 +297,8 @@ QString Calendar::monthLabel(int month)
 
 QString Calendar::weekdayHeading(int column)
 {
-    return column >= 0 && column < kColumns ? QString(u"日月火水木金土"_s[column]) : QString();
+    // The first seven characters of DayChars: Sunday to Saturday.
+    return column >= 0 && column < kColumns ? AppContext::DayChars().mid(column, 1) : QString();
 }
 
 } // namespace soranowa
