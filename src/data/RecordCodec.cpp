@@ -3,6 +3,8 @@
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace soranowa {
 
 QByteArrayView FieldReader::take(int length)
@@ -44,6 +46,20 @@ void FieldReader::rawText(QString &v, int length)
     v = s;
 }
 
+void FieldReader::multiLineText(QString &v, int length)
+{
+    QString s = sjis::decode(take(length));
+    // Zero bytes come from a short or zero-filled file: they end the text.
+    const qsizetype nul = s.indexOf(QChar(0));
+    if (nul >= 0)
+        s.truncate(nul);
+    while (s.endsWith(u' '))
+        s.chop(1);
+    s.replace(u"\r\n"_s, u"\n"_s);
+    s.replace(u'\r', u'\n');
+    v = s;
+}
+
 void FieldWriter::int16(const int16_t &v)
 {
     const auto u = static_cast<uint16_t>(v);
@@ -54,6 +70,15 @@ void FieldWriter::int16(const int16_t &v)
 void FieldWriter::uint8(const uint8_t &v)
 {
     m_bytes.append(static_cast<char>(v));
+}
+
+void FieldWriter::multiLineText(const QString &v, int length)
+{
+    QString crlf = v;
+    crlf.replace(u"\r\n"_s, u"\n"_s);
+    crlf.replace(u'\r', u'\n');
+    crlf.replace(u'\n', u"\r\n"_s);
+    m_bytes.append(sjis::encodeField(crlf, length));
 }
 
 void FieldWriter::text(const QString &v, int length)

@@ -23,6 +23,7 @@ public:
     void uint8(uint8_t &v);
     void text(QString &v, int length);    // cleaned with CleanStr
     void rawText(QString &v, int length); // NUL/CR/LF to blanks, trailing blanks removed
+    void multiLineText(QString &v, int length); // line breaks kept as "\n"; trailing blanks removed
     int position() const { return m_pos; }
 
 private:
@@ -40,6 +41,7 @@ public:
     void uint8(const uint8_t &v);
     void text(const QString &v, int length);
     void rawText(const QString &v, int length) { text(v, length); }
+    void multiLineText(const QString &v, int length); // "\n" written as CR LF
     int position() const { return static_cast<int>(m_bytes.size()); }
     QByteArray bytes() const { return m_bytes; }
 
@@ -54,6 +56,7 @@ public:
     void uint8(const uint8_t &) { m_size += 1; }
     void text(const QString &, int length) { m_size += length; }
     void rawText(const QString &, int length) { m_size += length; }
+    void multiLineText(const QString &, int length) { m_size += length; }
     int position() const { return m_size; }
 
 private:
@@ -68,6 +71,7 @@ public:
     void uint8(const uint8_t &v) { m_fields << QString::number(v); }
     void text(const QString &v, int) { m_fields << v; }
     void rawText(const QString &v, int) { m_fields << v; }
+    void multiLineText(const QString &v, int) { m_fields << v; }
     QStringList fields() const { return m_fields; }
 
 private:
@@ -164,6 +168,14 @@ void layout(IO &io, Rec &r) requires std::is_same_v<std::remove_const_t<Rec>, Te
     io.int16(r.consecutive);       // 217
     io.int16(r.colorIndex);        // 219
     io.text(r.memo, 79);           // 221
+}
+
+template <typename IO, typename Rec>
+void layout(IO &io, Rec &r) requires std::is_same_v<std::remove_const_t<Rec>, MemoRec>
+{
+    io.multiLineText(r.memo, 215); // 0
+    io.text(r.holiday, 21);        // 215
+    io.text(r.spare, 20);          // 236
 }
 
 // ---- Whole-record helpers ----------------------------------------------------------

@@ -97,6 +97,13 @@ struct TenkaiRec {
     }
 };
 
+// One day of a year memo file (256 bytes). Record number = month * 31 + day - 31.
+struct MemoRec {
+    QString memo;    // the day's memo; line breaks are "\n" here and CR LF on disk
+    QString holiday; // national holiday name or "振替休日"; empty on ordinary days
+    QString spare;
+};
+
 // Slot index of a weekday (1 = Monday) and period (1..8).
 constexpr int slotIndex(int day, int period)
 {
