@@ -96,7 +96,11 @@ int compareKeys(const SortKey &a, const SortKey &b, SheetGrid::SortMode mode)
     switch (mode) {
     case SheetGrid::SortMode::GenericAscending:
     case SheetGrid::SortMode::GenericDescending:
-        if (a.numeric && b.numeric)
+        // Numbers come before texts: comparing a number with a text as text would make
+        // the order depend on which rows meet ("9" < "10" < "1a" < "9").
+        if (a.numeric != b.numeric)
+            return a.numeric ? -1 : 1;
+        if (a.numeric)
             return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
         return compareText(a, b);
     case SheetGrid::SortMode::NumericAscending:
@@ -1342,9 +1346,12 @@ void SheetGrid::mouseDoubleClickEvent(QMouseEvent *event)
     m_mouseCol = colAt(pos.x());
     m_buttonDown = true;
     m_pressRow = -1; // the release that follows is no click of its own
-    if (event->button() == Qt::LeftButton && m_mouseRow >= 0 && m_mouseCol >= 0)
-        emit doubleClicked(m_mouseRow, m_mouseCol);
-    event->accept();
+    if (event->button() != Qt::LeftButton || m_mouseRow < 0 || m_mouseCol < 0)
+        return;
+    // Normally the first click made the cell current already; make sure of it.
+    if (m_mouseRow >= m_fixedRows && m_mouseCol >= m_fixedCols)
+        setCurrentCell(m_mouseRow, m_mouseCol);
+    emit doubleClicked(m_mouseRow, m_mouseCol);
 }
 
 void SheetGrid::beginCellDrag(int row, int col)

@@ -28,7 +28,7 @@ class SheetGrid : public QAbstractScrollArea
 
 public:
     enum class SortMode {
-        // Numbers by value when both cells read as numbers, else as text.
+        // Cells that read as numbers first, by value; the others after them, as text.
         GenericAscending,
         GenericDescending,
         // By leading numeric value, 0 when there is none.
