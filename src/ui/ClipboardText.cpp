@@ -23,8 +23,8 @@ QStringView trimBlanks(QStringView s)
 } // namespace
 
 TextTable::TextTable(int rows, int cols)
-    : m_rows(std::max(rows, 0)), m_cols(std::max(cols, 0)),
-      m_texts(qsizetype(m_rows) * m_cols), m_rowShown(m_rows, true), m_colTwips(m_cols, 1440)
+    : m_rows(std::max(rows, 0)), m_cols(std::max(cols, 0)), m_texts(qsizetype(m_rows) * m_cols),
+      m_rowShown(m_rows, true), m_colTwips(m_cols, 1440)
 {
 }
 
@@ -77,9 +77,7 @@ void TextTable::setColWidthTwips(int col, int twips)
         m_colTwips[col] = twips;
 }
 
-PasteBuffer::PasteBuffer(int firstRow, int firstCol) : m_firstRow(firstRow), m_firstCol(firstCol)
-{
-}
+PasteBuffer::PasteBuffer(int firstRow, int firstCol) : m_firstRow(firstRow), m_firstCol(firstCol) {}
 
 const PasteBuffer::Cell *PasteBuffer::cell(int row, int col) const
 {

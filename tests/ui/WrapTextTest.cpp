@@ -22,13 +22,13 @@ TEST(WrapText, Table)
 {
     const WrapCase cases[] = {
         {u"ab\nc"_s, 4, u"ab  c"_s},
-        {u"abcdef\ngh"_s, 4, u"abcdef  gh"_s},   // a wrapped line's last slot is filled too
-        {u"abcd\nef"_s, 4, u"abcdef"_s},         // LF right at a slot's end adds nothing
-        {u"a\tb\rc\x01\n"_s, 5, u"abc  "_s},     // control characters go; LF fills
-        {u"a\n\nb"_s, 3, u"a  b"_s},             // an empty line takes no slot
+        {u"abcdef\ngh"_s, 4, u"abcdef  gh"_s}, // a wrapped line's last slot is filled too
+        {u"abcd\nef"_s, 4, u"abcdef"_s},       // LF right at a slot's end adds nothing
+        {u"a\tb\rc\x01\n"_s, 5, u"abc  "_s},   // control characters go; LF fills
+        {u"a\n\nb"_s, 3, u"a  b"_s},           // an empty line takes no slot
         {u"数学の時間"_s, 4, u"数学の時間"_s},
-        {u"a数学"_s, 4, u"a数 学"_s},              // a kanji never straddles two slots
-        {u"ｱｲｳｴｵ\nか"_s, 3, u"ｱｲｳｴｵ か"_s},      // half-width kana take one column
+        {u"a数学"_s, 4, u"a数 学"_s},       // a kanji never straddles two slots
+        {u"ｱｲｳｴｵ\nか"_s, 3, u"ｱｲｳｴｵ か"_s}, // half-width kana take one column
         {u"abc"_s, 0, u"abc"_s},
         {QString(), 10, QString()},
     };

@@ -62,9 +62,9 @@ private:
 inline constexpr int KeyImeStart = 229;
 
 // Opens the box on the grid's current cell. key 0..32 keeps the box's text (the cell's text
-// when the box follows the current cell) with the caret at the start; KeyImeStart empties the box and hands it the input-method event that arrived
-// on the grid, so the composition goes on in the box; any other key (a character code)
-// makes the box text that character with the caret after it.
+// when the box follows the current cell) with the caret at the start; KeyImeStart empties the box
+// and hands it the input-method event that arrived on the grid, so the composition goes on in the
+// box; any other key (a character code) makes the box text that character with the caret after it.
 void EditStart(SheetGrid *grid, CellEditor *box, int key);
 
 // Navigation keys (Qt::Key codes) pressed in the box: Enter and Down store and move one row

@@ -23,8 +23,8 @@ QString FolderSelect(QWidget *owner)
     QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!QDir(start).exists())
         start = QDir::homePath();
-    const QString chosen = QFileDialog::getExistingDirectory(
-        owner, u"フォルダを指定して下さい。"_s, start, QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(owner, u"フォルダを指定して下さい。"_s,
+                                                             start, QFileDialog::ShowDirsOnly);
     return FolderWithSlash(chosen);
 }
 

@@ -810,8 +810,7 @@ void SheetGrid::setRowPosition(int row, int position)
     if (row < 0 || row >= rows() || position < 0 || position >= rows() || row == position)
         return;
     if (row < position)
-        std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1,
-                    m_rows.begin() + position + 1);
+        std::rotate(m_rows.begin() + row, m_rows.begin() + row + 1, m_rows.begin() + position + 1);
     else
         std::rotate(m_rows.begin() + position, m_rows.begin() + row, m_rows.begin() + row + 1);
     invalidateLayout();
@@ -919,7 +918,8 @@ QRect SheetGrid::spanRect(const QRect &range) const
 {
     const int x = viewportX(range.left());
     const int y = viewportY(range.top());
-    const int right = viewportX(range.right()) + (m_colX[range.right() + 1] - m_colX[range.right()]);
+    const int right =
+        viewportX(range.right()) + (m_colX[range.right() + 1] - m_colX[range.right()]);
     const int bottom =
         viewportY(range.bottom()) + (m_rowY[range.bottom() + 1] - m_rowY[range.bottom()]);
     return QRect(x, y, right - x, bottom - y);
@@ -961,8 +961,8 @@ void SheetGrid::paintCell(QPainter &painter, const QRect &rect, const QRect &tex
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 }
 
-void SheetGrid::paintRegion(QPainter &painter, int rowFirst, int rowLast, int colFirst,
-                            int colLast, const QRect &clip, bool, bool) const
+void SheetGrid::paintRegion(QPainter &painter, int rowFirst, int rowLast, int colFirst, int colLast,
+                            const QRect &clip) const
 {
     if (rowFirst < 0 || colFirst < 0 || clip.isEmpty())
         return;
@@ -1032,19 +1032,19 @@ void SheetGrid::paintEvent(QPaintEvent *)
     const auto [fixRow0, fixRow1] = rowRange(true);
     const auto [fixCol0, fixCol1] = colRange(true);
     const QRect bodyClip(fw, fh, view.width() - fw, view.height() - fh);
-    paintRegion(painter, bodyRow0, bodyRow1, bodyCol0, bodyCol1, bodyClip, false, false);
-    paintRegion(painter, fixRow0, fixRow1, bodyCol0, bodyCol1,
-                QRect(fw, 0, view.width() - fw, fh), true, false);
+    paintRegion(painter, bodyRow0, bodyRow1, bodyCol0, bodyCol1, bodyClip);
+    paintRegion(painter, fixRow0, fixRow1, bodyCol0, bodyCol1, QRect(fw, 0, view.width() - fw, fh));
     paintRegion(painter, bodyRow0, bodyRow1, fixCol0, fixCol1,
-                QRect(0, fh, fw, view.height() - fh), false, true);
-    paintRegion(painter, fixRow0, fixRow1, fixCol0, fixCol1, QRect(0, 0, fw, fh), true, true);
+                QRect(0, fh, fw, view.height() - fh));
+    paintRegion(painter, fixRow0, fixRow1, fixCol0, fixCol1, QRect(0, 0, fw, fh));
 
     // The current cell's frame, over its neighbours' grid lines.
     if (validCell(m_row, m_col) && m_row >= m_fixedRows && m_col >= m_fixedCols) {
         const QRect rect = cellRect(m_row, m_col);
         if (!rect.isEmpty()) {
             painter.setClipRect(bodyClip);
-            QPen pen(hasFocus() || m_dragging ? QColor(0x20, 0x20, 0x20) : QColor(0x60, 0x60, 0x60));
+            QPen pen(hasFocus() || m_dragging ? QColor(0x20, 0x20, 0x20)
+                                              : QColor(0x60, 0x60, 0x60));
             pen.setWidth(2);
             pen.setJoinStyle(Qt::MiterJoin);
             painter.setPen(pen);
@@ -1168,8 +1168,8 @@ void SheetGrid::keyPressEvent(QKeyEvent *event)
     }
 
     const QString text = event->text();
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier |
-                                                Qt::MetaModifier));
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && !text.isEmpty()) {
         const char32_t code = text.toUcs4().value(0);
         if (code >= 32 ? code != 127 : (code == 8 || code == 13 || code == 27)) {

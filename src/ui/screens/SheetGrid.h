@@ -27,7 +27,8 @@ class SheetGrid : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    enum class SortMode {
+    enum class SortMode
+    {
         // Cells that read as numbers first, by value; the others after them, as text.
         GenericAscending,
         GenericDescending,
@@ -41,7 +42,8 @@ public:
 
     // Which equal neighbours of merging rows (horizontally) and merging columns (vertically)
     // are drawn as one cell.
-    enum class MergeMode {
+    enum class MergeMode
+    {
         Never,
         Free,
         // A column merges two rows only where every column to its left holds equal texts too.
@@ -280,7 +282,7 @@ private:
 
     // Painting.
     void paintRegion(QPainter &painter, int rowFirst, int rowLast, int colFirst, int colLast,
-                     const QRect &clip, bool fixedRowPart, bool fixedColPart) const;
+                     const QRect &clip) const;
     void paintCell(QPainter &painter, const QRect &rect, const QRect &textRect, int row,
                    int col) const;
     QRect spanRect(const QRect &range) const;

@@ -155,8 +155,8 @@ TEST_F(SheetGridTest, EqualNeighboursMergeInChosenRowsAndColumns)
     EXPECT_EQ(grid->mergedRange(0, 0), QRect(0, 0, 1, 1));
     EXPECT_EQ(grid->mergedRange(3, 1), QRect(1, 2, 1, 3));
     EXPECT_EQ(grid->mergedRange(3, 2), QRect(2, 3, 1, 1)); // column 2 is not a merging one
-    EXPECT_EQ(visibleRow(0), (QStringList{u"月"_s, u"月"_s, QString(), QString(), u"火"_s,
-                                          QString()}));
+    EXPECT_EQ(visibleRow(0),
+              (QStringList{u"月"_s, u"月"_s, QString(), QString(), u"火"_s, QString()}));
     EXPECT_EQ(visibleRow(3).value(1), QString());
 
     // A cell merged along its row stays out of its column's block.
@@ -189,8 +189,8 @@ TEST_F(SheetGridTest, SortOrdersRowsOfTheSelectionByItsColumns)
 
     grid->select(2, 2, 9, 2);
     grid->sort(SheetGrid::SortMode::GenericAscending);
-    EXPECT_EQ(column(2), (QStringList{u"2"_s, u"9"_s, u"9"_s, u"10"_s, QString(), u"abc"_s,
-                                      u"あ"_s, u"ア"_s}));
+    EXPECT_EQ(column(2), (QStringList{u"2"_s, u"9"_s, u"9"_s, u"10"_s, QString(), u"abc"_s, u"あ"_s,
+                                      u"ア"_s}));
     EXPECT_EQ(column(3).mid(1, 2), (QStringList{u"1"_s, u"7"_s})); // stable
     EXPECT_EQ(grid->cellBackColor(5, 3), QColor(Qt::green));
     EXPECT_EQ(grid->textMatrix(5, 3), u"0"_s);
@@ -244,7 +244,7 @@ TEST_F(SheetGridTest, ArrowKeysMoveOverShownBodyCellsAndShiftExtends)
 
     QTest::keyClick(grid.get(), Qt::Key_Right);
     EXPECT_EQ(events, (QStringList{u"leave 2,2"_s, u"enter 2,4"_s}));
-    QTest::keyClick(grid.get(), Qt::Key_Up); // first body row: stays
+    QTest::keyClick(grid.get(), Qt::Key_Up);   // first body row: stays
     QTest::keyClick(grid.get(), Qt::Key_Left); // over the hidden column
     QTest::keyClick(grid.get(), Qt::Key_Left);
     QTest::keyClick(grid.get(), Qt::Key_Left); // first body column: stays
@@ -269,8 +269,7 @@ TEST_F(SheetGridTest, ArrowKeysMoveOverShownBodyCellsAndShiftExtends)
 TEST_F(SheetGridTest, KeysReachScreensBeforeTheGridActs)
 {
     QList<int> typed;
-    QObject::connect(grid.get(), &SheetGrid::keyTyped, grid.get(),
-                     [&](int key) { typed << key; });
+    QObject::connect(grid.get(), &SheetGrid::keyTyped, grid.get(), [&](int key) { typed << key; });
     bool swallowDown = true;
     QObject::connect(grid.get(), &SheetGrid::keyPressed, grid.get(), [&](QKeyEvent *event) {
         if (swallowDown && event->key() == Qt::Key_Down)
