@@ -407,6 +407,18 @@ void SheetGrid::setRowHeight(int row, qreal units)
     invalidateLayout();
 }
 
+void SheetGrid::setDefaultColWidth(qreal units)
+{
+    m_defaultColWidth = std::max<qreal>(units, 0);
+    invalidateLayout();
+}
+
+void SheetGrid::setDefaultRowHeight(qreal units)
+{
+    m_defaultRowHeight = std::max<qreal>(units, 0);
+    invalidateLayout();
+}
+
 int SheetGrid::colWidthPixels(int col) const
 {
     return int(std::lround(colWidth(col) * m_unitWidth));

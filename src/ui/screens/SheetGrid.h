@@ -110,8 +110,8 @@ public:
     void setColWidth(int col, qreal units);
     qreal rowHeight(int row) const;
     void setRowHeight(int row, qreal units);
-    void setDefaultColWidth(qreal units) { m_defaultColWidth = units; }
-    void setDefaultRowHeight(qreal units) { m_defaultRowHeight = units; }
+    void setDefaultColWidth(qreal units);
+    void setDefaultRowHeight(qreal units);
     int colWidthPixels(int col) const;
     int rowHeightPixels(int row) const;
     // Pixels of one width unit (the letter "w") and one height unit (a line).
