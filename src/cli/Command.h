@@ -14,8 +14,7 @@ class AppContext;
 namespace soranowa::cli {
 
 // What a command gets: its arguments (after the command name) and the program folder.
-struct Invocation
-{
+struct Invocation {
     QStringList args;
     QString progDir;
     QTextStream &out;
@@ -31,8 +30,7 @@ struct Invocation
 
 using CommandFn = std::function<int(const Invocation &)>;
 
-struct Command
-{
+struct Command {
     QString name;
     QString synopsis; // one line for the overview
     QString help;     // the full description for "soranowa-cli COMMAND --help"
@@ -43,8 +41,7 @@ struct Command
 // Every command registers itself from its own file.
 std::map<QString, Command> &registry();
 
-struct Registrar
-{
+struct Registrar {
     explicit Registrar(Command command);
 };
 
