@@ -261,7 +261,8 @@ void GridPrinter::PageHead(int page)
     if (m_job.LastRow > m_metrics.RowsPerPage)
         mainLine += QString(10, u' ') + u"PAGE -"_s + QString::number(page) + u"-"_s;
     m_surface.setFont({m_settings.TitleFont, m_settings.TitleFontSize, false, false});
-    m_surface.drawText(point(0, 0), mainLine);
+    if (!mainLine.isEmpty())
+        m_surface.drawText(point(0, 0), mainLine);
     if (!secondLine.isEmpty()) {
         m_surface.setFont({m_settings.PrintFont, m_settings.TitleFontSize * 0.9, false, false});
         m_surface.drawText(point(0, 1), secondLine);
