@@ -93,7 +93,7 @@ int runPrintTsv(const Invocation &inv)
 
     QFile file(in);
     if (!file.open(QIODevice::ReadOnly)) {
-        inv.err << u"ファイルを開けません: "_s << in << u" (" << file.errorString() << u")\n"_s;
+        inv.err << u"ファイルを開けません: "_s << in << u" ("_s << file.errorString() << u")\n"_s;
         return 1;
     }
     PrintJob job;

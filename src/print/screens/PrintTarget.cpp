@@ -3,6 +3,7 @@
 #include "print/PrintSettings.h"
 #include "print/screens/PainterPrintSurface.h"
 #include "print/screens/PdfPrintDocument.h"
+#include "print/screens/PrintFonts.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -74,6 +75,7 @@ QStringList PrintTarget::paperNames(const QString &printerName)
 PrintTarget::PrintTarget(const QString &printerName, const QString &pdfFile,
                          const QString &documentName)
 {
+    installPrintFontSubstitutes();
     if (printerName == pdfEntry()) {
         m_pdf = std::make_unique<PdfPrintDocument>(pdfFile, documentName);
         m_surface = &m_pdf->surface();
