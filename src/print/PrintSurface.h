@@ -8,14 +8,14 @@
 namespace soranowa {
 
 // A font of the printed page. Sizes are in points.
-struct PrintFontSpec
+struct PageFont
 {
     QString name;
     double size = 10;
     bool bold = false;
     bool italic = false;
 
-    bool operator==(const PrintFontSpec &) const = default;
+    bool operator==(const PageFont &) const = default;
 };
 
 enum class LineStyle
@@ -35,7 +35,7 @@ class PrintSurface
 public:
     virtual ~PrintSurface() = default;
 
-    virtual bool setFont(const PrintFontSpec &font) = 0;
+    virtual bool setFont(const PageFont &font) = 0;
     virtual double textWidth(const QString &text) const = 0;
     virtual double textHeight(const QString &text) const = 0;
     virtual bool drawText(QPointF topLeft, const QString &text) = 0;

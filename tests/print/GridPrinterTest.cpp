@@ -453,7 +453,7 @@ TEST_F(GridPrintTest, TitleWithSecondLine)
     const Text *main = text(u"2024年度 時間割"_s);
     const Text *second = text(u"1年1組"_s);
     ASSERT_TRUE(main && second);
-    EXPECT_EQ(main->font, (PrintFontSpec{settings.TitleFont, 11, false, false}));
+    EXPECT_EQ(main->font, (PageFont{settings.TitleFont, 11, false, false}));
     EXPECT_NEAR(uOf(main->pos), 0, 1e-9);
     EXPECT_NEAR(lineOf(main->pos), 0, 1e-9);
     EXPECT_EQ(second->font.name, settings.PrintFont);

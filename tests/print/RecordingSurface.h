@@ -20,7 +20,7 @@ public:
         int page;
         QPointF pos;
         QString text;
-        PrintFontSpec font;
+        PageFont font;
     };
     struct Line
     {
@@ -44,7 +44,7 @@ public:
     int paperCode = 0;
     int orientation = 0;
 
-    bool setFont(const PrintFontSpec &f) override
+    bool setFont(const PageFont &f) override
     {
         m_font = f;
         return true;
@@ -98,7 +98,7 @@ public:
     }
 
 private:
-    PrintFontSpec m_font;
+    PageFont m_font;
     double m_width = 0;
     LineStyle m_style = LineStyle::Solid;
 };

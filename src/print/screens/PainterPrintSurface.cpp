@@ -45,7 +45,7 @@ bool PainterPrintSurface::ensurePainter()
     return true;
 }
 
-bool PainterPrintSurface::setFont(const PrintFontSpec &font)
+bool PainterPrintSurface::setFont(const PageFont &font)
 {
     if (!(font.size > 0))
         return false;

@@ -18,7 +18,7 @@ public:
     explicit PainterPrintSurface(QPagedPaintDevice *device);
     ~PainterPrintSurface() override;
 
-    bool setFont(const PrintFontSpec &font) override;
+    bool setFont(const PageFont &font) override;
     double textWidth(const QString &text) const override;
     double textHeight(const QString &text) const override;
     bool drawText(QPointF topLeft, const QString &text) override;
