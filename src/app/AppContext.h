@@ -2,6 +2,7 @@
 
 #include "data/Settings.h"
 #include "data/Store.h"
+#include "print/PrintSettings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -25,6 +26,7 @@ public:
     int16_t AdminMode = 0;
     int16_t DlgOk = 0;
     int16_t TableChanged = 0;
+    PrintSettings print;
 
     bool editEnabled() const { return m_editEnabled != 0; }
     int16_t EditEnabled() const { return m_editEnabled; }

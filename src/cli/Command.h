@@ -35,6 +35,7 @@ struct Command {
     QString synopsis; // one line for the overview
     QString help;     // the full description for "soranowa-cli COMMAND --help"
     CommandFn run;
+    bool needsGui = false; // draws (fonts, PDF): runs inside a GUI application
 };
 
 // Every command registers itself from its own file.

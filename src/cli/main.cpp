@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa::cli;
@@ -30,11 +32,37 @@ QString defaultProgDir()
     return QFileInfo(appDir).isWritable() ? appDir : QDir::currentPath();
 }
 
+// Whether the command named on the command line draws, which needs a GUI application.
+bool commandNeedsGui(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"--prog-dir"_s) {
+            ++i;
+            continue;
+        }
+        if (arg.startsWith(u"--prog-dir="_s))
+            continue;
+        const auto it = registry().find(arg);
+        return it != registry().end() && it->second.needsGui;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (commandNeedsGui(argc, argv)) {
+        // No display is needed to draw into a file.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QTextStream out(stdout);
     QTextStream err(stderr);
 

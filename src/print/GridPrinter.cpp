@@ -1,0 +1,321 @@
+#include "print/GridPrinter.h"
+
+#include "data/TextUtil.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+struct CellText
+{
+    QString text;
+    bool boldItalic = false;
+};
+
+// A "*" anywhere marks the cell bold italic; its last character gives way to a blank.
+CellText starRule(const QString &text)
+{
+    if (!text.contains(u'*'))
+        return {text, false};
+    QString out = text;
+    out.chop(1);
+    out += u' ';
+    return {out, true};
+}
+
+QStringList cellLines(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+QString lineAt(const QStringList &lines, int j)
+{
+    return j >= 1 && j <= lines.size() ? lines[j - 1] : QString();
+}
+
+bool isBlank(const QString &line)
+{
+    return line.trimmed().isEmpty();
+}
+
+// Int() of a computed width, safe against 8.8 arriving as 8.7999999.
+int whole(double value)
+{
+    return int(std::floor(value + 1e-9));
+}
+
+} // namespace
+
+int rowsPerPage(int pageLines, int headLines, int rowLines, int topMargin)
+{
+    rowLines = std::max(rowLines, 1);
+    const int room = pageLines - headLines - topMargin - 2;
+    // Int() floors, also below zero.
+    int rows = int(std::floor(double(room) / rowLines));
+    if (room % rowLines == 0)
+        --rows;
+    return std::max(rows, 1);
+}
+
+int pageCount(int lastRow, int rowsPerPage)
+{
+    if (lastRow <= 1 || rowsPerPage < 1)
+        return 1;
+    return (lastRow - 1) / rowsPerPage + 1;
+}
+
+QString pageCountText(int pages)
+{
+    return u" "_s + QString::number(pages) + u" "_s;
+}
+
+QList<double> columnOffsets(const PrintJob &job)
+{
+    QList<double> offsets{0.0};
+    double total = 0;
+    for (int c = 0; c <= job.LastCol; ++c) {
+        total = std::nearbyint(total + job.colWidth(c));
+        offsets.append(total);
+    }
+    return offsets;
+}
+
+PreviewShape previewShape(const PageMetrics &metrics, const PrintSettings &settings,
+                          const PrintJob &job, QSizeF paperPt, const QRectF &printablePt)
+{
+    constexpr double scale = 20.0 / 15.0;
+    const double charW = metrics.CharW * kCellWidthPt;
+    const double lineH = metrics.LineH * kCellHeightPt;
+    const int firstRows = std::clamp(job.LastRow, 0, metrics.RowsPerPage);
+    const double left = (paperPt.width() - printablePt.width()) / 2 + settings.LeftMargin * charW;
+    const double top = (paperPt.height() - printablePt.height()) / 2 + settings.TopMargin * lineH;
+    const double height =
+        (std::max(job.HeadLines, 0) + 2 + std::max(job.RowLines, 1) * firstRows) * lineH;
+    PreviewShape shape;
+    shape.paper = paperPt * scale;
+    shape.block =
+        QRectF(left * scale, top * scale, metrics.TotalWidth * charW * scale, height * scale);
+    shape.pages = pageCount(job.LastRow, metrics.RowsPerPage);
+    return shape;
+}
+
+GridPrinter::GridPrinter(PrintSurface &surface, const PrintSettings &settings, const PrintJob &job)
+    : m_surface(surface), m_settings(settings), m_job(job), m_headLines(std::max(job.HeadLines, 0)),
+      m_rowLines(std::max(job.RowLines, 1))
+{
+    m_offsets = columnOffsets(job);
+}
+
+PageMetrics GridPrinter::PrintMetrics()
+{
+    setTableFont(m_settings.PrintFontSize, false);
+    PageMetrics m;
+    m.CharW = m_surface.textWidth(u"ｱ"_s) / kCellWidthPt;
+    m.LineH = m_surface.textHeight(u"あ"_s) / kCellHeightPt;
+    const double pageHeight = m_surface.printableArea().height() / kCellHeightPt;
+    m.PageLines = m.LineH > 0 ? whole(pageHeight / m.LineH) : 0;
+    m.TotalWidth = int(m_offsets.last());
+    m.RowsPerPage = rowsPerPage(m.PageLines, m_headLines, m_rowLines, m_settings.TopMargin);
+    m_metrics = m;
+    return m;
+}
+
+QPointF GridPrinter::point(double u, double line) const
+{
+    return {m_metrics.CharW * (m_settings.LeftMargin + u) * kCellWidthPt,
+            m_metrics.LineH * (m_settings.TopMargin + line) * kCellHeightPt};
+}
+
+double GridPrinter::columnStart(int c) const
+{
+    c = std::clamp(c, 0, int(m_offsets.size()) - 1);
+    return 0.5 + m_offsets[c];
+}
+
+double GridPrinter::rightEdge() const
+{
+    return 0.5 + m_offsets.last();
+}
+
+int GridPrinter::rowsOnPage(int page) const
+{
+    const int left = m_job.LastRow - (page - 1) * m_metrics.RowsPerPage;
+    return std::clamp(left, 0, m_metrics.RowsPerPage);
+}
+
+void GridPrinter::setTableFont(double size, bool boldItalic)
+{
+    m_surface.setFont({m_settings.PrintFont, size, boldItalic, boldItalic});
+}
+
+void GridPrinter::setRulePen(int rule)
+{
+    if (rule == Rule::None)
+        m_surface.setPen(kThinRulePt, LineStyle::Invisible);
+    else if (rule == Rule::Thick)
+        m_surface.setPen(kThinRulePt * 3, LineStyle::Solid);
+    else
+        m_surface.setPen(kThinRulePt, LineStyle::Solid);
+}
+
+GridPrinter::Fitted GridPrinter::fitBodyLine(int c, const QString &line, bool boldItalic) const
+{
+    const double w = m_job.colWidth(c);
+    const double size = m_settings.PrintFontSize;
+    const int room = whole(w * 1.1);
+    if (w > 6) {
+        // Wide columns shrink a long text to fit rather than lose any of it.
+        const int len = ByteLen(line);
+        if (len > w * 1.1)
+            return {columnStart(c) + 0.5, size * (w - 1) / len, line};
+        return {columnStart(c) + 0.5, size * 0.9, MidByte(line, 1, room)};
+    }
+    if (boldItalic)
+        return {columnStart(c), size * 0.9, RightByte(line, room - 1)};
+    return {columnStart(c), size * 0.9, LeftByte(line, room)};
+}
+
+GridPrinter::Fitted GridPrinter::fitHeadingLine(int c, const QString &line, bool boldItalic) const
+{
+    const double w = m_job.colWidth(c);
+    const double size = m_settings.PrintFontSize;
+    if (m_job.HeadAsIs)
+        return {columnStart(c) + 0.5, size * 0.9, line};
+    if (w > 8)
+        return fitBodyLine(c, line, boldItalic);
+    const int room = whole(w * 1.1) - (boldItalic ? 1 : 0);
+    return {columnStart(c), size * 0.9, RightByte(line, room)};
+}
+
+int GridPrinter::GridPrint()
+{
+    m_surface.setCopies(m_settings.Copies);
+    m_surface.setPaperSize(m_settings.PaperSize);
+    m_surface.setOrientation(m_settings.Orientation);
+    PrintMetrics();
+
+    int page = 1;
+    int k = 0;
+    for (int r = 1; r <= m_job.LastRow; ++r) {
+        const double rowTop = 2 + m_headLines + k * m_rowLines;
+        for (int c = 0; c <= m_job.LastCol; ++c) {
+            const QString raw = m_job.PrintCell(r, c);
+            if (raw.isEmpty())
+                continue;
+            const CellText cell = starRule(raw);
+            const QStringList lines = cellLines(cell.text);
+            for (int j = 1; j <= m_rowLines; ++j) {
+                const QString line = lineAt(lines, j);
+                if (isBlank(line))
+                    continue;
+                // One line in a two- or three-line row sits in the middle of it.
+                double y = rowTop + (j - 1) + m_settings.PrintFontSize / 120;
+                if (m_rowLines == 2 && isBlank(lineAt(lines, 2)))
+                    y += 0.5;
+                if (m_rowLines == 3 && isBlank(lineAt(lines, 2)) && isBlank(lineAt(lines, 3)))
+                    y += 1;
+                const Fitted f = fitBodyLine(c, line, cell.boldItalic);
+                setTableFont(f.size, cell.boldItalic);
+                m_surface.drawText(point(f.u, y), f.text);
+            }
+        }
+        setTableFont(m_settings.PrintFontSize, false);
+
+        setRulePen(m_job.RowRule(r));
+        const double from = columnStart(std::max(m_job.RowLineSkip(r), 0));
+        if (from < rightEdge())
+            m_surface.drawLine(point(from, rowTop), point(rightEdge(), rowTop));
+
+        ++k;
+        if (k >= m_metrics.RowsPerPage && r < m_job.LastRow) {
+            PageHead(page);
+            m_surface.newPage();
+            ++page;
+            k = 0;
+        }
+    }
+    PageHead(page);
+    return page;
+}
+
+void GridPrinter::PageHead(int page)
+{
+    const int rows = rowsOnPage(page);
+
+    // Title, and the page number on jobs of more than one page.
+    QString title = m_job.PrintTitle;
+    title.remove(u'\r');
+    const qsizetype feed = title.indexOf(u'\n');
+    QString mainLine = feed < 0 ? title : title.left(feed);
+    const QString secondLine = feed < 0 ? QString() : title.mid(feed + 1).replace(u'\n', u' ');
+    if (m_job.LastRow > m_metrics.RowsPerPage)
+        mainLine += QString(10, u' ') + u"PAGE -"_s + QString::number(page) + u"-"_s;
+    m_surface.setFont({m_settings.TitleFont, m_settings.TitleFontSize, false, false});
+    if (!mainLine.isEmpty())
+        m_surface.drawText(point(0, 0), mainLine);
+    if (!secondLine.isEmpty()) {
+        m_surface.setFont({m_settings.PrintFont, m_settings.TitleFontSize * 0.9, false, false});
+        m_surface.drawText(point(0, 1), secondLine);
+    }
+
+    // Heading row.
+    for (int c = 0; c <= m_job.LastCol; ++c) {
+        const CellText cell = starRule(m_job.PrintCell(0, c).trimmed());
+        QString text = cell.text;
+        const double w = m_job.colWidth(c);
+        if (ByteLen(text) >= w && !text.contains(u'\n')) {
+            if (w <= 3) {
+                QString vertical;
+                for (const QChar ch : std::as_const(text))
+                    vertical += ch + u"\n"_s;
+                text = vertical;
+            } else if (!m_job.HeadAsIs) {
+                text = MidByte(text, 1, whole(w)) + u'\n' +
+                       MidByte(text, whole(w + 1), int(std::nearbyint(w)));
+            }
+        }
+        const QStringList lines = cellLines(text);
+        for (int j = 1; j <= m_headLines; ++j) {
+            const QString line = lineAt(lines, j);
+            if (isBlank(line))
+                continue;
+            double y = 1 + j + m_settings.PrintFontSize / 240;
+            if (m_headLines == 2 && isBlank(lineAt(lines, 2)))
+                y += 0.5;
+            const Fitted f = fitHeadingLine(c, line, cell.boldItalic);
+            setTableFont(f.size, cell.boldItalic);
+            m_surface.drawText(point(f.u, y), f.text);
+        }
+        setTableFont(m_settings.PrintFontSize, false);
+    }
+
+    // Date, ending at the table's right edge.
+    if (m_settings.DateInsert && !m_settings.PrintDate.isEmpty()) {
+        setTableFont(m_settings.PrintFontSize * 0.8, false);
+        const double u = rightEdge() - 0.8 * m_settings.PrintDate.size();
+        m_surface.drawText(point(u, 1), m_settings.PrintDate);
+    }
+
+    // Frame and column rules.
+    const double bottom = 2 + m_headLines + rows * m_rowLines;
+    setRulePen(Rule::Thick);
+    m_surface.drawRect(QRectF(point(0.5, 2), point(rightEdge(), bottom)));
+    for (int c = 1; c <= m_job.LastCol; ++c) {
+        const int rule = m_job.ColRule(c);
+        setRulePen(rule == Rule::BelowHeading ? Rule::Thin : rule);
+        const double top = rule == Rule::BelowHeading ? 2 + m_headLines : 2;
+        m_surface.drawLine(point(columnStart(c), top), point(columnStart(c), bottom));
+    }
+}
+
+} // namespace soranowa

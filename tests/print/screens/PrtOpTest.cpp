@@ -1,0 +1,212 @@
+#include "ModalAnswerer.h"
+
+#include "app/AppContext.h"
+#include "print/PrintJob.h"
+#include "print/screens/PrintTarget.h"
+#include "print/screens/PrtOp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace soranowa;
+
+namespace {
+
+class PrtOpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ctx.print.PresetPdfFile = dir.filePath(u"out.pdf"_s);
+        job.PrintTitle = u"職員一覧"_s;
+        job.HeadLines = 1;
+        job.RowLines = 1;
+        job.LastCol = 2;
+        job.LastRow = 45;
+        job.PrintColWidth = {4, 10, 10};
+        job.setPrintCell(1, 1, u"前の印刷"_s);
+        job.setRowLineSkip(3, 1);
+    }
+
+    template <typename T> T *child(PrtOp &dialog, const QString &name)
+    {
+        T *w = dialog.findChild<T *>(name);
+        EXPECT_TRUE(w) << name.toStdString();
+        return w;
+    }
+
+    // The PDF entry, whatever printers the machine has.
+    void usePdf(PrtOp &dialog)
+    {
+        auto *printers = child<QComboBox>(dialog, u"Combo9"_s);
+        const int pdf = printers->findText(PrintTarget::pdfEntry());
+        ASSERT_GE(pdf, 0);
+        if (printers->currentIndex() != pdf) {
+            printers->setCurrentIndex(pdf);
+            emit printers->activated(pdf);
+        }
+    }
+
+    void typeSize(PrtOp &dialog, const QString &size)
+    {
+        QLineEdit *edit = child<QComboBox>(dialog, u"Combo3"_s)->lineEdit();
+        ASSERT_TRUE(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, size);
+    }
+
+    QString pages(PrtOp &dialog) { return child<QLabel>(dialog, u"lblPages"_s)->text(); }
+
+    QTemporaryDir dir;
+    AppContext ctx;
+    PrintJob job;
+};
+
+TEST_F(PrtOpTest, AdjustPreviewAndPrint)
+{
+    ctx.DlgOk = 1; // left over from an earlier dialog
+    PrtOp dialog(ctx, job);
+    dialog.show();
+    usePdf(dialog);
+    EXPECT_EQ(ctx.DlgOk, 0);
+    // Opening empties the texts and rules of the job.
+    EXPECT_TRUE(job.PrintCell(1, 1).isEmpty());
+    EXPECT_EQ(job.RowLineSkip(3), 0);
+    EXPECT_EQ(child<QComboBox>(dialog, u"CmbFont"_s)->currentText(), u"A4"_s);
+    EXPECT_EQ(child<QComboBox>(dialog, u"Combo1"_s)->currentText(), u"ＭＳ 明朝"_s);
+    EXPECT_EQ(child<QComboBox>(dialog, u"Combo5"_s)->currentText(), u"職員一覧"_s);
+    EXPECT_EQ(child<QLineEdit>(dialog, u"Text1"_s)->text(),
+              QDate::currentDate().toString(u"yyyy/MM/dd"_s));
+
+    // 45 rows fit one A4 page at the defaults; a top margin of 30 lines leaves 39 a page.
+    ASSERT_TRUE(dialog.hasPreview());
+    EXPECT_EQ(pages(dialog), u" 1 "_s);
+    child<QScrollBar>(dialog, u"HScroll3"_s)->setValue(30);
+    EXPECT_EQ(ctx.print.TopMargin, 30);
+    EXPECT_EQ(pages(dialog), u" 2 "_s);
+    const double topWithMargin = dialog.preview().block.top();
+    child<QScrollBar>(dialog, u"HScroll3"_s)->setValue(3);
+    EXPECT_LT(dialog.preview().block.top(), topWithMargin);
+    child<QScrollBar>(dialog, u"HScroll1"_s)->setValue(12);
+    EXPECT_EQ(ctx.print.LeftMargin, 12);
+
+    // A typed size is taken as it is; the sample is 5 points larger.
+    typeSize(dialog, u"12"_s);
+    EXPECT_DOUBLE_EQ(ctx.print.PrintFontSize, 12);
+    EXPECT_DOUBLE_EQ(child<QLabel>(dialog, u"lblSample"_s)->font().pointSizeF(), 17);
+
+    auto *orientation = child<QComboBox>(dialog, u"CmbOrient"_s);
+    orientation->setCurrentIndex(1);
+    EXPECT_EQ(ctx.print.Orientation, 2);
+    EXPECT_GT(dialog.preview().paper.width(), dialog.preview().paper.height());
+    orientation->setCurrentIndex(0);
+    child<QComboBox>(dialog, u"Combo8"_s)->setCurrentIndex(2);
+    EXPECT_EQ(ctx.print.Copies, 3);
+
+    test::ModalAnswerer answerer;
+    QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
+    ASSERT_EQ(answerer.messages.size(), 1);
+    EXPECT_EQ(answerer.messages[0], u"<職員一覧>\nの印刷をします。A4用紙を挿入して下さい。"_s);
+    EXPECT_EQ(ctx.DlgOk, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(job.RowRule(1), Rule::Thick);
+    EXPECT_EQ(job.PrintTitle, u"職員一覧"_s);
+    EXPECT_EQ(ctx.print.PdfFile, ctx.print.PresetPdfFile);
+    EXPECT_EQ(ctx.print.PrinterName, PrintTarget::pdfEntry());
+    EXPECT_EQ(ctx.print.PrintDate, QDate::currentDate().toString(u"yyyy/MM/dd"_s));
+    EXPECT_TRUE(ctx.print.TitleHistory.contains(u"職員一覧"_s));
+}
+
+TEST_F(PrtOpTest, EditedTitleIsTheJobsTitle)
+{
+    PrtOp dialog(ctx, job);
+    dialog.show();
+    usePdf(dialog);
+    auto *title = child<QComboBox>(dialog, u"Combo5"_s);
+    title->setEditText(u"2024年度 職員一覧\n教務部"_s);
+    EXPECT_EQ(job.PrintTitle, u"2024年度 職員一覧\n教務部"_s);
+    test::ModalAnswerer answerer;
+    QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
+    EXPECT_EQ(ctx.DlgOk, 1);
+    EXPECT_EQ(job.PrintTitle, u"2024年度 職員一覧\n教務部"_s);
+}
+
+TEST_F(PrtOpTest, LayoutThatDoesNotFitIsRefused)
+{
+    PrtOp dialog(ctx, job);
+    dialog.show();
+    usePdf(dialog);
+    child<QScrollBar>(dialog, u"HScroll3"_s)->setValue(30);
+    typeSize(dialog, u"25"_s);
+    EXPECT_FALSE(dialog.preview().fits());
+    test::ModalAnswerer answerer;
+    QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
+    ASSERT_EQ(answerer.messages.size(), 1);
+    EXPECT_EQ(answerer.messages[0],
+              u"設定が不正です。\nフォントサイズ，余白の設定を確認して下さい"_s);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ctx.DlgOk, 0);
+}
+
+TEST_F(PrtOpTest, CancelledConfirmationKeepsTheDialogOpen)
+{
+    PrtOp dialog(ctx, job);
+    dialog.show();
+    usePdf(dialog);
+    test::ModalAnswerer answerer(QMessageBox::Cancel);
+    QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
+    EXPECT_EQ(answerer.messages.size(), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ctx.DlgOk, 0);
+    EXPECT_EQ(job.RowRule(1), Rule::Thin);
+}
+
+TEST_F(PrtOpTest, CancelRemembersTheTitleOnce)
+{
+    for (int round = 0; round < 2; ++round) {
+        PrtOp dialog(ctx, job);
+        dialog.show();
+        auto *title = child<QComboBox>(dialog, u"Combo5"_s);
+        EXPECT_EQ(title->count(), 1) << round;
+        QTest::mouseClick(child<QPushButton>(dialog, u"Command3D3"_s), Qt::LeftButton);
+        EXPECT_EQ(ctx.DlgOk, 0);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(ctx.print.TitleHistory, QStringList{u"職員一覧"_s});
+
+    job.PrintTitle = u"時間割"_s;
+    PrtOp dialog(ctx, job);
+    auto *title = child<QComboBox>(dialog, u"Combo5"_s);
+    ASSERT_EQ(title->count(), 2);
+    EXPECT_EQ(title->itemText(0), u"職員一覧"_s);
+    EXPECT_EQ(title->currentText(), u"時間割"_s);
+    QTest::mouseClick(child<QPushButton>(dialog, u"Command3D7"_s), Qt::LeftButton);
+    EXPECT_EQ(title->count(), 1);
+    EXPECT_EQ(ctx.print.TitleHistory, QStringList{u"時間割"_s});
+}
+
+TEST_F(PrtOpTest, DateBoxFollowsTheCheckBox)
+{
+    PrtOp dialog(ctx, job);
+    dialog.show();
+    auto *check = child<QCheckBox>(dialog, u"Check1"_s);
+    EXPECT_TRUE(check->isChecked());
+    check->setChecked(false);
+    EXPECT_FALSE(ctx.print.DateInsert);
+    EXPECT_FALSE(child<QLineEdit>(dialog, u"Text1"_s)->isVisible());
+}
+
+} // namespace
