@@ -21,7 +21,7 @@ bool isEncoderErrorMark(const QByteArray &bytes, qsizetype at)
 QByteArray encodeOne(QStringView ch, bool *ok)
 {
     QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(ch);
+    const QByteArray bytes = encoder.encode(ch);
     *ok = !encoder.hasError() && !bytes.isEmpty() && !isEncoderErrorMark(bytes, 0);
     return bytes;
 }
@@ -96,7 +96,7 @@ QByteArray encodeField(QStringView text, int length)
 QString firstUnencodable(QStringView text)
 {
     QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
-    (void)encoder.encode(text);
+    const QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
         return {};
     for (qsizetype i = 0; i < text.size();) {
