@@ -9,7 +9,8 @@ namespace soranowa {
 
 // A timetable file read through decoded copies of its records. Decoding a week is far
 // slower than the rules that read it, so each record is decoded once and kept until the
-// file changes; writes made through this object keep the other copies.
+// file changes; writes made through this object keep the other copies. Reading fills the
+// copies, so an object serves one thread at a time.
 template <int SlotCount> class CachedTimetable : public TimetableSource
 {
 public:

@@ -489,7 +489,8 @@ SaveOutcome PersonalTimetable::placeLesson(int day, int period, const QString &C
 DragStart PersonalTimetable::canDrag(int day, int period) const
 {
     const PersonalCell &c = cell(day, period);
-    if (c.isEmpty() || c.text.contains(u'×'))
+    // "※※" only marks a period the day does not have.
+    if (c.isEmpty() || c.text.contains(u'×') || period > periodCount(day))
         return DragStart::None;
     if (containsLhrAnyCase(c.text))
         return DragStart::Lhr;

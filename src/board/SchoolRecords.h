@@ -29,6 +29,7 @@ struct StaffMember
 // Decoded staff (Master.Dat) and group (Tenkai.Dat) records of the open data folder, kept in
 // step with the files: a record is decoded on first use and again after its file changed.
 // The indexes Id and IdIndex are worked out from the file itself, so they are never stale.
+// Reading fills the copies, so an object serves one thread at a time.
 class SchoolRecords
 {
 public:

@@ -306,6 +306,7 @@ TEST_F(PersonalTimetableTest, WhatCanBeDragged)
     EXPECT_EQ(m.canDrag(1, 4), DragStart::None);
     EXPECT_EQ(m.canDrag(1, 5), DragStart::None);
     EXPECT_EQ(m.canDrag(1, 6), DragStart::None);
+    EXPECT_EQ(m.canDrag(6, 5), DragStart::None); // "※※"
     EXPECT_EQ(PersonalTimetable::LhrMessage(), u"LHRの個別変更は出来ません。"_s);
 }
 
