@@ -1,5 +1,7 @@
 #include "data/RecordFile.h"
 
+#include <atomic>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
@@ -13,6 +15,12 @@ void setError(QString *error, const QString &message)
 }
 
 } // namespace
+
+void RecordFile::touch()
+{
+    static std::atomic<quint64> counter{0};
+    m_generation = ++counter;
+}
 
 bool RecordFile::open(const QString &path, int recordLength, QString *error)
 {
@@ -29,6 +37,7 @@ bool RecordFile::open(const QString &path, int recordLength, QString *error)
     m_file = std::move(file);
     m_path = path;
     m_recordLength = recordLength;
+    touch();
     return true;
 }
 
@@ -37,6 +46,7 @@ void RecordFile::close()
     m_file.reset();
     m_data.clear();
     m_path.clear();
+    touch();
 }
 
 int RecordFile::recordCount() const
@@ -72,6 +82,7 @@ bool RecordFile::writeBytes(int n, const QByteArray &bytes, QString *error)
     if (m_data.size() < offset)
         m_data.append(offset - m_data.size(), '\0'); // the file system fills the gap with zeros
     m_data.replace(offset, qMin<qint64>(bytes.size(), m_data.size() - offset), bytes);
+    touch();
     return true;
 }
 
@@ -82,6 +93,7 @@ bool RecordFile::truncate(QString *error)
         return false;
     }
     m_data.clear();
+    touch();
     return true;
 }
 

@@ -49,11 +49,18 @@ public:
     // Cuts the file to zero length.
     bool truncate(QString *error = nullptr);
 
+    // Changes whenever the content may have changed (open, close, write, truncate), never
+    // repeating across files, so that decoded copies kept elsewhere can tell they are stale.
+    quint64 generation() const { return m_generation; }
+
 private:
+    void touch();
+
     std::unique_ptr<QFile> m_file;
     QString m_path;
     QByteArray m_data;
     int m_recordLength = 0;
+    quint64 m_generation = 0;
 };
 
 } // namespace soranowa

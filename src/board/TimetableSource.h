@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/Records.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace soranowa {
+
+// One teacher's week in either timetable: slot 0 is unused, then eight periods per day.
+struct Week
+{
+    int16_t spare = 0;
+    std::vector<TableSlot> slot;
+};
+
+template <int N> Week toWeek(const TimetableRec<N> &rec)
+{
+    Week week;
+    week.spare = rec.spare;
+    week.slot.assign(rec.slot.begin(), rec.slot.end());
+    return week;
+}
+
+template <int N> TimetableRec<N> fromWeek(const Week &week)
+{
+    TimetableRec<N> rec;
+    rec.spare = week.spare;
+    for (int s = 0; s < N && s < static_cast<int>(week.slot.size()); ++s)
+        rec.slot[s] = week.slot[s];
+    return rec;
+}
+
+// A timetable the slot rules, the move search and the personal timetable work on: the
+// regular week (Table.Dat, 6 days) or an open special timetable (Table2.Dat, 10 days).
+// Teachers are addressed by staff number 1..100, which is also their record number.
+class TimetableSource
+{
+public:
+    virtual ~TimetableSource() = default;
+
+    virtual int dayCount() const = 0;
+    int slotCount() const { return dayCount() * 8; }
+    // Periods of day 1..dayCount(), 0..8.
+    virtual int periodCount(int day) const = 0;
+    // Heading of a day: the weekday character, or the special day's date and weekday.
+    virtual QString dayHeading(int day) const = 0;
+
+    // The teacher's week with slotCount() + 1 slots; an unknown staff number gives a blank week.
+    virtual Week week(int staffId) const = 0;
+    // One slot; a slot outside 1..slotCount() reads blank.
+    virtual TableSlot slot(int staffId, int slot) const = 0;
+    // Writes the teacher's week at once. False, with lastError(), when it could not be written.
+    virtual bool writeWeek(int staffId, const Week &week) = 0;
+    virtual QString lastError() const = 0;
+
+    bool validSlot(int s) const { return s >= 1 && s <= slotCount(); }
+};
+
+} // namespace soranowa

@@ -1,0 +1,105 @@
+#include "board/WeekTransaction.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+bool sameWeek(const Week &a, const Week &b)
+{
+    if (a.spare != b.spare || a.slot.size() != b.slot.size())
+        return false;
+    for (std::size_t s = 0; s < a.slot.size(); ++s) {
+        const TableSlot &x = a.slot[s];
+        const TableSlot &y = b.slot[s];
+        if (x.code != y.code || x.label != y.label || x.fixed != y.fixed)
+            return false;
+    }
+    return true;
+}
+
+// Code and label move; the fixed flag belongs to the period, not to the lesson.
+void moveContent(TableSlot &to, TableSlot &from)
+{
+    to.code = from.code;
+    to.label = from.label;
+    from.code.clear();
+    from.label.clear();
+}
+
+} // namespace
+
+WeekTransaction::WeekTransaction(TimetableSource &timetable) : m_timetable(timetable) {}
+
+Week &WeekTransaction::week(int staffId)
+{
+    for (Entry &e : m_entries) {
+        if (e.staffId == staffId)
+            return e.after;
+    }
+    const Week w = m_timetable.week(staffId);
+    m_entries.append({staffId, w, w});
+    return m_entries.last().after;
+}
+
+bool WeekTransaction::commit()
+{
+    QList<const Entry *> written;
+    for (const Entry &e : m_entries) {
+        if (sameWeek(e.before, e.after))
+            continue;
+        if (m_timetable.writeWeek(e.staffId, e.after)) {
+            written.append(&e);
+            continue;
+        }
+        m_error = m_timetable.lastError();
+        for (const Entry *done : written)
+            m_timetable.writeWeek(done->staffId, done->before);
+        return false;
+    }
+    return true;
+}
+
+bool ExchangeLessons(TimetableSource &timetable, int teacherId, int partnerId, int sourceSlot,
+                     int targetSlot, QString *error)
+{
+    const bool valid = teacherId != partnerId && timetable.validSlot(sourceSlot) &&
+                       timetable.validSlot(targetSlot) && sourceSlot != targetSlot;
+    if (!valid) {
+        if (error)
+            *error = u"交換できない組み合わせです。"_s;
+        return false;
+    }
+    WeekTransaction tx(timetable);
+    Week &partner = tx.week(partnerId);
+    moveContent(partner.slot[sourceSlot], partner.slot[targetSlot]);
+    Week &teacher = tx.week(teacherId);
+    moveContent(teacher.slot[targetSlot], teacher.slot[sourceSlot]);
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
+bool MoveLesson(TimetableSource &timetable, int teacherId, int fromSlot, int toSlot, QString *error)
+{
+    if (!timetable.validSlot(fromSlot) || !timetable.validSlot(toSlot) || fromSlot == toSlot) {
+        if (error)
+            *error = u"移動できない組み合わせです。"_s;
+        return false;
+    }
+    WeekTransaction tx(timetable);
+    Week &w = tx.week(teacherId);
+    moveContent(w.slot[toSlot], w.slot[fromSlot]);
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace soranowa

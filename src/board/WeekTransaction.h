@@ -1,0 +1,47 @@
+#pragma once
+
+#include "board/TimetableSource.h"
+
+#include <QList>
+#include <QString>
+
+namespace soranowa {
+
+// Changes to the weeks of several teachers that must land together, such as an exchange of
+// lessons between two teachers: either every changed week is written, or none is.
+class WeekTransaction
+{
+public:
+    explicit WeekTransaction(TimetableSource &timetable);
+
+    // The teacher's week, read on first use; change it in place.
+    Week &week(int staffId);
+    // Writes every week that changed, in the order they were first used. When a write fails,
+    // the weeks already written are put back and false is returned with error().
+    bool commit();
+    QString error() const { return m_error; }
+
+private:
+    struct Entry
+    {
+        int staffId;
+        Week before;
+        Week after;
+    };
+    TimetableSource &m_timetable;
+    QList<Entry> m_entries;
+    QString m_error;
+};
+
+// Exchanges two teachers' lessons of one class: the partner's lesson at targetSlot moves to
+// sourceSlot of the partner's week, and the teacher's lesson at sourceSlot moves to
+// targetSlot of the teacher's week; the two slots left behind become blank. Codes and labels
+// move, the fixed flags stay with their slots. All or nothing; false with *error otherwise.
+bool ExchangeLessons(TimetableSource &timetable, int teacherId, int partnerId, int sourceSlot,
+                     int targetSlot, QString *error = nullptr);
+
+// Moves a teacher's lesson from one slot to another of the same week (code and label).
+bool MoveLesson(TimetableSource &timetable, int teacherId, int fromSlot, int toSlot,
+                QString *error = nullptr);
+
+} // namespace soranowa

@@ -1,0 +1,66 @@
+// view: dispatches to the sub-commands registered by the view files.
+
+#include "cli/ViewCommand.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa::cli {
+
+std::map<QString, ViewSubcommand> &viewRegistry()
+{
+    static std::map<QString, ViewSubcommand> subs;
+    return subs;
+}
+
+ViewRegistrar::ViewRegistrar(ViewSubcommand sub)
+{
+    const QString name = sub.name;
+    viewRegistry().emplace(name, std::move(sub));
+}
+
+QString escapeCell(QString text)
+{
+    text.replace(u'\\', u"\\\\"_s);
+    text.replace(u'\t', u"\\t"_s);
+    text.replace(u'\n', u"\\n"_s);
+    text.replace(u'\r', u"\\r"_s);
+    return text;
+}
+
+namespace {
+
+void listSubcommands(QTextStream &s)
+{
+    s << u"soranowa-cli view WHAT [options]\n\n"_s;
+    for (const auto &[name, sub] : viewRegistry())
+        s << u"  "_s << name.leftJustified(10) << u" "_s << sub.synopsis << u'\n';
+    for (const auto &[name, sub] : viewRegistry())
+        s << u"\n"_s << sub.help << u'\n';
+}
+
+int runView(const Invocation &inv)
+{
+    if (inv.args.isEmpty()) {
+        listSubcommands(inv.err);
+        return 2;
+    }
+    const auto it = viewRegistry().find(inv.args[0]);
+    if (it == viewRegistry().end()) {
+        inv.err << u"unknown view: "_s << inv.args[0] << u"\n\n"_s;
+        listSubcommands(inv.err);
+        return 2;
+    }
+    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out, inv.err};
+    return it->second.run(sub);
+}
+
+const Registrar registrar({u"view"_s, u"show a timetable view as TSV (view teacher, ...)"_s,
+                           u"soranowa-cli [--prog-dir DIR] view WHAT [options]\n\n"
+                           u"Prints what a screen shows as tab-separated UTF-8 text, one row per "
+                           u"line; line feeds inside a cell are written as \\n. Run "
+                           u"\"soranowa-cli view\" without WHAT to list what can be viewed and "
+                           u"the options of each."_s,
+                           runView});
+
+} // namespace
+} // namespace soranowa::cli
