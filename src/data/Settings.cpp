@@ -128,7 +128,11 @@ QString joinPath(const QString &folder, const QString &fileName)
 
 void IniRead(SystemSettings &s, const QString &progDir)
 {
-    const ProfileFile profile = ProfileFile::load(joinPath(progDir, settingsFileName()));
+    IniRead(s, ProfileFile::load(joinPath(progDir, settingsFileName())), progDir);
+}
+
+void IniRead(SystemSettings &s, const ProfileFile &profile, const QString &progDir)
+{
     const Reader r(profile);
     const QString &M = kMainSection;
 

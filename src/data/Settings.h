@@ -8,6 +8,8 @@
 // The school's settings (ケルノバ.ini beside the program) and their reading and writing.
 namespace soranowa {
 
+class ProfileFile;
+
 inline constexpr int kMaxClasses = 12;
 inline constexpr int kListSize = 20;
 inline constexpr int kSpecialRooms = 40;
@@ -43,6 +45,8 @@ QString settingsFileName();
 // Fills the settings from progDir's settings file with the defaults and limits of each key.
 // Integer keys that are missing keep the value already in memory.
 void IniRead(SystemSettings &s, const QString &progDir);
+// The same from a settings file already read.
+void IniRead(SystemSettings &s, const ProfileFile &profile, const QString &progDir);
 
 // Writes every setting back, creating the file when missing. A clear general-user password
 // is replaced by its hash first. False with a message when the file cannot be written.

@@ -1,9 +1,11 @@
 #include "app/screens/frmStart.h"
 
 #include "app/AppContext.h"
+#include "app/screens/CalendarPanel.h"
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
 #include "data/TextFiles.h"
+#include "print/PrintSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +50,7 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
 
     m_ctx.BukatsuList = BukatsuRead(m_ctx.ProgDir);
+    applyPrintDefaults();
     m_openers[u"end"_s] = [this] { close(); };
 
     buildToolbar();
@@ -83,9 +86,7 @@ void frmStart::buildTabs()
     m_ssTab1 = new QTabWidget(this);
     m_ssTab1->setObjectName(u"SSTab1"_s);
 
-    auto *calendarTab = new QWidget(m_ssTab1);
-    calendarTab->setObjectName(u"CalendarTab"_s);
-    m_ssTab1->addTab(calendarTab, u"カレンダー"_s);
+    m_ssTab1->addTab(new QWidget(m_ssTab1), u"カレンダー"_s); // filled once the data folder is open
 
     auto *versionTab = new QWidget(m_ssTab1);
     auto *picture = new QLabel(versionTab);
@@ -128,8 +129,42 @@ bool frmStart::loadData()
         QMessageBox::critical(QApplication::activeWindow() ? QApplication::activeWindow() : this,
                               u"ソラノワ"_s, message);
     });
+    showCalendar();
     refreshButtons();
     return true;
+}
+
+void frmStart::showCalendar()
+{
+    if (m_calendar) {
+        m_calendar->reload();
+        return;
+    }
+    m_calendar = new CalendarPanel(m_ctx, m_ssTab1);
+    m_calendar->setObjectName(u"CalendarPanel"_s);
+    connect(m_calendar, &CalendarPanel::writeFailed, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 10000); });
+    QWidget *placeholder = m_ssTab1->widget(0);
+    m_ssTab1->removeTab(0);
+    placeholder->deleteLater();
+    m_ssTab1->insertTab(0, m_calendar, u"カレンダー"_s);
+    m_ssTab1->setCurrentIndex(0);
+}
+
+void frmStart::applyPrintDefaults()
+{
+    PrintSettings &p = m_ctx.print;
+    p.Copies = 1;
+    p.Orientation = 1;
+    p.PaperSize = 9;
+    p.PaperName = u"A4"_s;
+    p.PrintFont = u"ＭＳ 明朝"_s;
+    p.PrintFontSize = 10;
+    p.TitleFont = u"ＭＳ ゴシック"_s;
+    p.TitleFontSize = 11;
+    p.LeftMargin = 8;
+    p.TopMargin = 3;
+    p.DateInsert = true;
 }
 
 QAction *frmStart::button(const QString &key) const

@@ -12,6 +12,7 @@ class QTabWidget;
 namespace soranowa {
 
 class AppContext;
+class CalendarPanel;
 
 // The main menu: the toolbar of the work areas, the calendar and version tabs, the status bar.
 class frmStart : public QMainWindow
@@ -39,9 +40,12 @@ private:
     void buildToolbar();
     void buildTabs();
     void openWorkArea(const QString &key);
+    void showCalendar();
+    void applyPrintDefaults();
 
     AppContext &m_ctx;
     QTabWidget *m_ssTab1 = nullptr;
+    CalendarPanel *m_calendar = nullptr;
     std::map<QString, QAction *> m_buttons;
     // The work areas that exist, by button key. Buttons without one stay disabled.
     std::map<QString, std::function<void()>> m_openers;

@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/screens/ABOUT.h"
 #include "app/screens/frmStart.h"
+#include "print/screens/PrintFonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,6 +20,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"soranowa"_s);
     QApplication::setApplicationDisplayName(u"ソラノワ"_s);
+
+    soranowa::installPrintFontSubstitutes();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"ソラノワ: 高等学校の教務時間割システム"_s);

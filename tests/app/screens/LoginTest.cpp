@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -161,6 +162,12 @@ TEST_F(LoginScreens, MainMenuButtonsFollowRoleAndStaff)
     EXPECT_FALSE(menu.button(u"tokuhen"_s)->isEnabled());
     EXPECT_TRUE(menu.button(u"end"_s)->isEnabled());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"Master.Dat"_s)));
+    // The calendar tab shows this year, kept in the data folder.
+    EXPECT_EQ(menu.tabs()->widget(0)->objectName(), u"CalendarPanel"_s);
+    EXPECT_TRUE(QFileInfo::exists(
+        dir.filePath(QString::number(QDate::currentDate().year()) + u".dat"_s)));
+    EXPECT_EQ(ctx.print.PaperSize, 9);
+    EXPECT_EQ(ctx.print.TitleFont, u"ＭＳ ゴシック"_s);
 }
 
 TEST_F(LoginScreens, UnusableDataFolderEverywhereIsReportedNotRetried)

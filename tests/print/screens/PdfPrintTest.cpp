@@ -1,4 +1,4 @@
-#include "ModalAnswerer.h"
+#include "support/gui/ModalAnswerer.h"
 
 #include "app/AppContext.h"
 #include "print/PrintJob.h"
@@ -57,13 +57,14 @@ TEST(PdfPrintTest, PrintCommandWritesAPdfWithTheExpectedPages)
     PrintJob job = staffJob(150);
     bool filled = false;
     test::ModalAnswerer answerer;
+    answerer.acceptPrintDialogs();
     const bool printed = printGrid(ctx, job, [&](PrintJob &j) {
         filled = true;
         fillStaff(j);
     });
-    ASSERT_TRUE(printed) << answerer.messages.join(u" / "_s).toStdString();
+    ASSERT_TRUE(printed) << answerer.texts().join(u" / "_s).toStdString();
     EXPECT_TRUE(filled);
-    EXPECT_EQ(answerer.messages.size(), 1); // the confirmation only
+    EXPECT_EQ(answerer.texts().size(), 1); // the confirmation only
     // 66 body rows fit an A4 page at the defaults.
     EXPECT_EQ(pdfPages(ctx.print.PresetPdfFile), 3);
 }

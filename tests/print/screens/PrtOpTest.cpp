@@ -1,4 +1,4 @@
-#include "ModalAnswerer.h"
+#include "support/gui/ModalAnswerer.h"
 
 #include "app/AppContext.h"
 #include "print/PrintJob.h"
@@ -117,8 +117,8 @@ TEST_F(PrtOpTest, AdjustPreviewAndPrint)
 
     test::ModalAnswerer answerer;
     QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
-    ASSERT_EQ(answerer.messages.size(), 1);
-    EXPECT_EQ(answerer.messages[0], u"<職員一覧>\nの印刷をします。A4用紙を挿入して下さい。"_s);
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(answerer.texts()[0], u"<職員一覧>\nの印刷をします。A4用紙を挿入して下さい。"_s);
     EXPECT_EQ(ctx.DlgOk, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
@@ -154,8 +154,8 @@ TEST_F(PrtOpTest, LayoutThatDoesNotFitIsRefused)
     EXPECT_FALSE(dialog.preview().fits());
     test::ModalAnswerer answerer;
     QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
-    ASSERT_EQ(answerer.messages.size(), 1);
-    EXPECT_EQ(answerer.messages[0],
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_EQ(answerer.texts()[0],
               u"設定が不正です。\nフォントサイズ，余白の設定を確認して下さい"_s);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(ctx.DlgOk, 0);
@@ -168,7 +168,7 @@ TEST_F(PrtOpTest, CancelledConfirmationKeepsTheDialogOpen)
     usePdf(dialog);
     test::ModalAnswerer answerer(QMessageBox::Cancel);
     QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
-    EXPECT_EQ(answerer.messages.size(), 1);
+    EXPECT_EQ(answerer.texts().size(), 1);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(ctx.DlgOk, 0);
     EXPECT_EQ(job.RowRule(1), Rule::Thin);

@@ -1,5 +1,7 @@
 #include "support/gui/ModalAnswerer.h"
 
+#include "print/screens/PrtOp.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -49,6 +51,22 @@ void ModalAnswerer::poll()
     }
     if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->reject();
+}
+
+} // namespace soranowa::test
+
+namespace soranowa::test {
+
+void ModalAnswerer::acceptPrintDialogs()
+{
+    setDialogHandler([](QWidget *dialog) {
+        if (qobject_cast<PrtOp *>(dialog)) {
+            if (auto *print = dialog->findChild<QPushButton *>(QStringLiteral("Command3D2")))
+                print->click();
+        } else if (auto *other = qobject_cast<QDialog *>(dialog)) {
+            other->reject();
+        }
+    });
 }
 
 } // namespace soranowa::test

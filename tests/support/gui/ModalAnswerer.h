@@ -21,6 +21,9 @@ public:
     void setButton(QMessageBox::StandardButton button) { m_button = button; }
     void setDialogHandler(std::function<void(QWidget *)> handler) { m_dialogHandler = std::move(handler); }
 
+    // Answers the print settings dialog with "印刷" (and its confirmation with OK).
+    void acceptPrintDialogs();
+
     QStringList texts() const { return m_texts; }
     QStringList titles() const { return m_titles; }
     int count() const { return static_cast<int>(m_texts.size()); }
