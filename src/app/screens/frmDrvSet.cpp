@@ -212,6 +212,7 @@ QWidget *frmDrvSet::buildCodeTab()
 
     auto *hint = new QLabel(u"編集したい項目をダブルクリックして下さい。（⇒）"_s, tab);
     hint->setWordWrap(true);
+    hint->setFixedWidth(fontMetrics().horizontalAdvance(u"編集したい項目をダブルクリック"_s) + 4);
 
     auto *choice = new QHBoxLayout;
     choice->addWidget(m_combo2);
