@@ -617,7 +617,7 @@ void frmDrvSet::storeForm()
 
 void frmDrvSet::browse()
 {
-    const QString chosen = m_chooseFolder ? m_chooseFolder(this) : FolderSelect(this);
+    const QString chosen = m_chooseFolder ? m_chooseFolder(this) : FolderSelect(this, m_ctx.dataDir());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DataFolderResult result = changeDataFolder(m_ctx, chosen);
     QApplication::restoreOverrideCursor();

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "app/screens/CalendarPanel.h"
+#include "app/screens/frmDrvSet.h"
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
 #include "data/TextFiles.h"
@@ -51,15 +52,16 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
 
     m_ctx.BukatsuList = BukatsuRead(m_ctx.ProgDir);
     applyPrintDefaults();
+    m_openers[u"code"_s] = [this] { openSettings(); };
     m_openers[u"end"_s] = [this] { close(); };
 
     buildToolbar();
     buildTabs();
 
-    auto *panel1 = new QLabel(m_ctx.settings.SchoolName, this);
-    panel1->setObjectName(u"StatusBar1.Panel1"_s);
+    m_schoolName = new QLabel(m_ctx.settings.SchoolName, this);
+    m_schoolName->setObjectName(u"StatusBar1.Panel1"_s);
     statusBar()->setObjectName(u"StatusBar1"_s);
-    statusBar()->addWidget(panel1, 1);
+    statusBar()->addWidget(m_schoolName, 1);
     resize(560, 440);
 }
 
@@ -149,6 +151,23 @@ void frmStart::showCalendar()
     placeholder->deleteLater();
     m_ssTab1->insertTab(0, m_calendar, u"カレンダー"_s);
     m_ssTab1->setCurrentIndex(0);
+}
+
+void frmStart::openSettings()
+{
+    // One settings window at a time; a second click brings it to the front.
+    if (m_settings) {
+        m_settings->raise();
+        m_settings->activateWindow();
+        return;
+    }
+    m_settings = frmDrvSet::open(m_ctx, this);
+    connect(m_settings, &frmDrvSet::dataFolderChanged, this, [this] {
+        showCalendar();
+        refreshButtons();
+    });
+    connect(m_settings, &frmDrvSet::settingsStored, this,
+            [this] { m_schoolName->setText(m_ctx.settings.SchoolName); });
 }
 
 void frmStart::applyPrintDefaults()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@ namespace soranowa {
 
 class AppContext;
 class CalendarPanel;
+class frmDrvSet;
 
 // The main menu: the toolbar of the work areas, the calendar and version tabs, the status bar.
 class frmStart : public QMainWindow
@@ -41,11 +43,14 @@ private:
     void buildTabs();
     void openWorkArea(const QString &key);
     void showCalendar();
+    void openSettings();
     void applyPrintDefaults();
 
     AppContext &m_ctx;
     QTabWidget *m_ssTab1 = nullptr;
     CalendarPanel *m_calendar = nullptr;
+    QLabel *m_schoolName = nullptr;
+    QPointer<frmDrvSet> m_settings;
     std::map<QString, QAction *> m_buttons;
     // The work areas that exist, by button key. Buttons without one stay disabled.
     std::map<QString, std::function<void()>> m_openers;

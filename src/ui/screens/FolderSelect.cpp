@@ -18,9 +18,11 @@ QString FolderWithSlash(const QString &path)
     return folder;
 }
 
-QString FolderSelect(QWidget *owner)
+QString FolderSelect(QWidget *owner, const QString &startFolder)
 {
-    QString start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QString start = startFolder;
+    if (start.isEmpty() || !QDir(start).exists())
+        start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (!QDir(start).exists())
         start = QDir::homePath();
     const QString chosen = QFileDialog::getExistingDirectory(owner, u"フォルダを指定して下さい。"_s,

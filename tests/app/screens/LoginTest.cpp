@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 #include "app/screens/ABOUT.h"
 #include "app/screens/DataProtection.h"
+#include "app/screens/frmDrvSet.h"
 #include "app/screens/frmLogin.h"
 #include "app/screens/frmStart.h"
 #include "data/Passwords.h"
@@ -168,6 +169,21 @@ TEST_F(LoginScreens, MainMenuButtonsFollowRoleAndStaff)
         dir.filePath(QString::number(QDate::currentDate().year()) + u".dat"_s)));
     EXPECT_EQ(ctx.print.PaperSize, 9);
     EXPECT_EQ(ctx.print.TitleFont, u"ＭＳ ゴシック"_s);
+}
+
+TEST_F(LoginScreens, AdministratorOpensTheSettingsScreenOnce)
+{
+    ctx.loadSettings();
+    ctx.AdminMode = -1;
+    frmStart menu(ctx);
+    ASSERT_TRUE(menu.loadData());
+    ASSERT_TRUE(menu.button(u"code"_s)->isEnabled());
+    menu.button(u"code"_s)->trigger();
+    menu.button(u"code"_s)->trigger();
+    const auto screens = menu.findChildren<frmDrvSet *>();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_TRUE(screens[0]->isVisible());
+    screens[0]->close();
 }
 
 TEST_F(LoginScreens, UnusableDataFolderEverywhereIsReportedNotRetried)
