@@ -95,6 +95,9 @@ ABOUT::ABOUT(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     connect(m_txtPassword, &QLineEdit::returnPressed, this, &ABOUT::checkPassword);
     connect(m_command1, &QPushButton::clicked, this, &ABOUT::checkPassword);
     connect(m_command2, &QPushButton::clicked, this, &ABOUT::reject);
+    setTabOrder(m_combo1, m_txtPassword);
+    setTabOrder(m_txtPassword, m_command1);
+    setTabOrder(m_command1, m_command2);
     m_txtPassword->setFocus();
 }
 
