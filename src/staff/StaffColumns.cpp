@@ -18,12 +18,12 @@ struct ColumnSpec
 const std::array<ColumnSpec, 25> &fixedColumns()
 {
     static const std::array<ColumnSpec, 25> columns{{
-        {QString(), 0},      {u"NO"_s, 4},       {u"ID"_s, 5},       {u"氏名"_s, 13},
-        {u"ﾌﾘｶﾅ"_s, 10},     {u"性別"_s, 3},     {u"教科"_s, 3},     {u"教科名"_s, 7},
-        {u"職"_s, 3},        {u"職名"_s, 9},     {u"分掌"_s, 3},     {u"分掌名"_s, 9},
-        {u"分担"_s, 7},      {u"着任年月"_s, 8}, {u"〒"_s, 9},       {u"住所"_s, 30},
-        {u"電話"_s, 13},     {u"部活1"_s, 15},   {u"部活2"_s, 15},   {u"部活3"_s, 15},
-        {u"部活4"_s, 15},    {QString(), 0},     {QString(), 0},     {QString(), 0},
+        {QString(), 0},     {u"NO"_s, 4},       {u"ID"_s, 5},     {u"氏名"_s, 13},
+        {u"ﾌﾘｶﾅ"_s, 10},    {u"性別"_s, 3},     {u"教科"_s, 3},   {u"教科名"_s, 7},
+        {u"職"_s, 3},       {u"職名"_s, 9},     {u"分掌"_s, 3},   {u"分掌名"_s, 9},
+        {u"分担"_s, 7},     {u"着任年月"_s, 8}, {u"〒"_s, 9},     {u"住所"_s, 30},
+        {u"電話"_s, 13},    {u"部活1"_s, 15},   {u"部活2"_s, 15}, {u"部活3"_s, 15},
+        {u"部活4"_s, 15},   {QString(), 0},     {QString(), 0},   {QString(), 0},
         {u"持時間数"_s, 9},
     }};
     return columns;

@@ -26,8 +26,8 @@ inline constexpr int Club1 = 17; // club names 17..20
 inline constexpr int Club4 = 20;
 inline constexpr int ClubNumber1 = 21; // club numbers of clubs 1..3 (hidden)
 inline constexpr int ClubNumber3 = 23;
-inline constexpr int Total = 24; // weekly lessons, computed from the assignments
-inline constexpr int Assign = 25;   // six columns per assignment, 20 assignments
+inline constexpr int Total = 24;  // weekly lessons, computed from the assignments
+inline constexpr int Assign = 25; // six columns per assignment, 20 assignments
 inline constexpr int LastAssign = 144;
 // Past the printed layout: the fourth club's number (attr[4] holds the weekly total, so the
 // fourth club cannot share it) and the record the row was loaded from, so that the fields the

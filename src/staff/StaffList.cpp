@@ -128,8 +128,7 @@ void StaffList::buildDuties(const AppContext &ctx)
         if (!s.BunshouList[d].isEmpty())
             ++named;
     }
-    const int largestClassCount =
-        std::max({s.ClassCount[1], s.ClassCount[2], s.ClassCount[3], 0});
+    const int largestClassCount = std::max({s.ClassCount[1], s.ClassCount[2], s.ClassCount[3], 0});
     m_headings = {u"NO"_s, u"分掌名"_s, u"部長・主任"_s, u"副"_s};
     m_colUnits = {3, 9, 11, 11};
     setColumns(largestClassCount + 4, 11);

@@ -287,8 +287,9 @@ bool StaffMaster::insertRow(int row, QString *message)
         // Master.Dat has 100 records: only an empty last row can make room.
         if (rowHasStaff(lastRow())) {
             if (message)
-                *message = u"職員は %1 人までです。最後の行が空いていないため、行を挿入できません。"_s
-                               .arg(kMasterRecords);
+                *message =
+                    u"職員は %1 人までです。最後の行が空いていないため、行を挿入できません。"_s.arg(
+                        kMasterRecords);
             return false;
         }
     } else {
@@ -534,8 +535,8 @@ bool StaffMaster::paste(const PasteBuffer &buffer, QString *message)
         for (int s = 1; s <= kClubSlots; ++s) {
             const int nameCol = clubName(s);
             const int numberCol = clubNumber(s);
-            const bool hit = (nameCol >= left && nameCol <= right) ||
-                             (numberCol >= left && numberCol <= right);
+            const bool hit =
+                (nameCol >= left && nameCol <= right) || (numberCol >= left && numberCol <= right);
             if (hit)
                 setClub(r, s, clubByName(m_table.text(r, nameCol)), false);
         }

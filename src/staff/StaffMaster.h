@@ -79,10 +79,10 @@ public:
     bool textEdited(int row, int col, const QString &previous, QString *message = nullptr);
 
     // Choices in the help lists for the row; col is the current column.
-    bool chooseCode(int row, int col, int index);   // List1..List3
-    bool chooseRole(int row, const QString &text);  // List4
-    bool chooseClub(int row, int col, int index);   // List5
-    bool chooseSex(int row, int index);             // List6
+    bool chooseCode(int row, int col, int index);  // List1..List3
+    bool chooseRole(int row, const QString &text); // List4
+    bool chooseClub(int row, int col, int index);  // List5
+    bool chooseSex(int row, int index);            // List6
 
     // Empties the block; a code column takes its name along, a club column its number.
     bool cut(const CellBlock &block);

@@ -1,7 +1,11 @@
+#include "staff/StaffList.h"
+#include "data/Sjis.h"
 #include "print/PrintJob.h"
 #include "staff/StaffClubs.h"
-#include "staff/StaffList.h"
 #include "support/TestSchool.h"
+
+#include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -76,8 +80,8 @@ TEST_F(StaffListTest, ClubAdvisorsInClubOrder)
     const StaffList list = StaffList::build(StaffList::Kind::ClubAdvisors, ctx());
     EXPECT_EQ(list.caption(), u"部活動顧問一覧"_s);
     ASSERT_EQ(list.colCount(), 6);
-    EXPECT_EQ(row(list, 0),
-              (QStringList{u"NO"_s, u"部活動名"_s, u"1顧問"_s, u"2顧問"_s, u"3顧問"_s, u"4顧問"_s}));
+    EXPECT_EQ(row(list, 0), (QStringList{u"NO"_s, u"部活動名"_s, u"1顧問"_s, u"2顧問"_s, u"3顧問"_s,
+                                         u"4顧問"_s}));
     ASSERT_EQ(list.rowCount(), 4);
     EXPECT_EQ(row(list, 1), (QStringList{u"1"_s, u"野球"_s, u"青木"_s, u"井上"_s, {}, {}}));
     EXPECT_EQ(row(list, 2), (QStringList{u"2"_s, u"サッカー"_s, {}, {}, {}, {}}));
@@ -188,6 +192,46 @@ TEST_F(StaffListTest, PrintLayoutsFollowTheKind)
     EXPECT_EQ(dutyJob.RowRule(4), Rule::Thick);
     EXPECT_EQ(dutyJob.RowRule(5), Rule::Thin);
     EXPECT_EQ(dutyJob.PrintCell(0, 2), u"部長・主任"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StaffListCli, ViewPrintsTheListWithTheClubFile)
+{
+    test::TestSchool school;
+    school.settings().TeacherCount = 5;
+    school.settings().BunshouList[4] = u"教務"_s;
+    ASSERT_TRUE(school.saveSettings());
+    QFile clubs(school.folder() + u"BUKATSU"_s);
+    ASSERT_TRUE(clubs.open(QIODevice::WriteOnly));
+    clubs.write(sjis::encode(u"野球,\"茶道\"\r\n"_s));
+    clubs.close();
+    MasterRec rec;
+    rec.id = 1;
+    rec.name = u"山田"_s;
+    rec.dutyCode = 4;
+    rec.dutyRole = u"副"_s;
+    rec.attr[1] = 2;
+    ASSERT_TRUE(school.store().writeMaster(1, rec));
+
+    auto run = [&](const QString &what) {
+        QProcess p;
+        p.start(QStringLiteral(SORANOWA_CLI_PATH),
+                {u"--prog-dir"_s, school.folder(), u"view"_s, what});
+        p.waitForFinished(30000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    };
+    const QStringList clubLines = run(u"bukatsu"_s);
+    ASSERT_GE(clubLines.size(), 4);
+    EXPECT_TRUE(clubLines[0].endsWith(u"部活動顧問一覧表"_s));
+    EXPECT_EQ(clubLines[2], u"1\t野球\t\t\t\t"_s);
+    EXPECT_EQ(clubLines[3], u"2\t茶道\t山田\t\t\t"_s);
+    const QStringList dutyLines = run(u"bunshou"_s);
+    ASSERT_GE(dutyLines.size(), 6);
+    EXPECT_TRUE(dutyLines[5].startsWith(u"4\t教務\t\t山田"_s)) << dutyLines[5].toStdString();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "staff/StaffMaster.h"
 #include "data/Settings.h"
 #include "print/PrintJob.h"
 #include "staff/StaffClubs.h"
 #include "staff/StaffColumns.h"
-#include "staff/StaffMaster.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +202,7 @@ TEST_F(StaffMasterTest, SaveWritesTheRowsBackAndBlanksTheRest)
     StaffMaster reloaded(ctx(), again);
     reloaded.MasterDisp();
     for (int c = Col::No; c < Col::Count; ++c)
-        EXPECT_EQ(again.text(2, c), c == Col::Name ? u"あいうえおかき"_s
+        EXPECT_EQ(again.text(2, c), c == Col::Name     ? u"あいうえおかき"_s
                                     : c == Col::Buntan ? u"3組"_s
                                                        : sheet.text(2, c))
             << "column " << c;
@@ -348,17 +348,16 @@ TEST_P(IdAssignTest, NewNameGetsTheSmallestFreeNumber)
     EXPECT_TRUE(master->changed());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IdAssignTest,
-    ::testing::Values(IdCase{"gap", {1, 2, 4}, 4, u"3"_s},
-                      IdCase{"first", {0, 2}, 1, u"1"_s},
-                      IdCase{"keeps its own", {1, 2, 3, 4}, 2, u"2"_s},
-                      IdCase{"numbers past the count", {7, 1, 9}, 4, u"2"_s}),
-    [](const auto &info) {
-        QString name = QString::fromLatin1(info.param.label);
-        name.replace(u' ', u'_');
-        return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, IdAssignTest,
+                         ::testing::Values(IdCase{"gap", {1, 2, 4}, 4, u"3"_s},
+                                           IdCase{"first", {0, 2}, 1, u"1"_s},
+                                           IdCase{"keeps its own", {1, 2, 3, 4}, 2, u"2"_s},
+                                           IdCase{"numbers past the count", {7, 1, 9}, 4, u"2"_s}),
+                         [](const auto &info) {
+                             QString name = QString::fromLatin1(info.param.label);
+                             name.replace(u' ', u'_');
+                             return name.toStdString();
+                         });
 
 TEST_F(StaffMasterTest, RowWithoutANameGetsNoNumber)
 {
@@ -474,7 +473,7 @@ TEST_F(StaffMasterTest, CutEmptiesTheBlockWithItsNamesAndClubNumbers)
     ASSERT_TRUE(master->cut({1, Col::Kyouka, 1, Col::Kyouka}));
     EXPECT_EQ(cell(1, Col::Kyouka), QString());
     EXPECT_EQ(cell(1, Col::KyoukaName), QString());
-    EXPECT_EQ(cell(1, Col::ShokuName), u"教諭"_s); // outside the block
+    EXPECT_EQ(cell(1, Col::ShokuName), u"教諭"_s);            // outside the block
     ASSERT_TRUE(master->cut({1, Col::Club4, 1, Col::Club1})); // either corner first
     EXPECT_EQ(cell(1, Col::clubNumber(1)), QString());
     EXPECT_EQ(cell(1, Col::clubNumber(4)), QString());
@@ -519,7 +518,8 @@ TEST_F(StaffMasterTest, PasteDerivesNamesClubNumbersAndTotals)
 
     PasteBuffer lessons(4, Col::assign(0, Col::ClassCode));
     for (int f = 0; f < Col::AssignWidth; ++f)
-        lessons.store(4, Col::assign(0, f), QStringList{u"1-2"_s, u"0"_s, {}, u"英"_s, u"0"_s, u"5"_s}[f], f == 2);
+        lessons.store(4, Col::assign(0, f),
+                      QStringList{u"1-2"_s, u"0"_s, {}, u"英"_s, u"0"_s, u"5"_s}[f], f == 2);
     ASSERT_TRUE(master->paste(lessons));
     EXPECT_EQ(cell(4, Col::Total), u"5"_s);
 }
@@ -593,7 +593,8 @@ TEST_F(StaffMasterTest, PrintMarksTheColumnGroupsAndEveryChangeOfTheBoundaryColu
         widths << Col::presetWidth(c);
     PrintJob job;
     master->shapePrintJob(job, widths);
-    EXPECT_TRUE(job.PrintTitle.endsWith(u"年度  空野高校職員一覧表"_s)) << job.PrintTitle.toStdString();
+    EXPECT_TRUE(job.PrintTitle.endsWith(u"年度  空野高校職員一覧表"_s))
+        << job.PrintTitle.toStdString();
     EXPECT_EQ(job.HeadLines, 2);
     EXPECT_EQ(job.RowLines, 1);
     EXPECT_EQ(job.LastCol, 144);
@@ -620,7 +621,8 @@ TEST_F(StaffMasterTest, HelpListsOfferTheSettingsLists)
     EXPECT_EQ(kyouka[1], u" 1国語"_s);
     EXPECT_EQ(kyouka[12], u"12情報"_s);
     const QStringList roles = master->helpListEntries(StaffMaster::List4);
-    EXPECT_EQ(roles.mid(0, 7), (QStringList{{}, u"部長"_s, u"副部長"_s, u"主任"_s, u"副主任"_s, {}, u" 1組"_s}));
+    EXPECT_EQ(roles.mid(0, 7),
+              (QStringList{{}, u"部長"_s, u"副部長"_s, u"主任"_s, u"副主任"_s, {}, u" 1組"_s}));
     EXPECT_EQ(roles.last(), u"12組"_s);
     EXPECT_EQ(master->helpListEntries(StaffMaster::List5).size(), 101);
     EXPECT_EQ(master->helpListEntries(StaffMaster::List6), (QStringList{{}, u"男"_s, u"女"_s}));

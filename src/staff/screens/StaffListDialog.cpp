@@ -74,7 +74,8 @@ void StaffListDialog::print()
 {
     PrintJob job;
     m_list.shapePrintJob(job);
-    printGrid(m_ctx, job, [this](PrintJob &j) { m_list.fillPrintJob(j); }, this);
+    printGrid(
+        m_ctx, job, [this](PrintJob &j) { m_list.fillPrintJob(j); }, this);
 }
 
 void StaffListDialog::copyTable()

@@ -174,7 +174,8 @@ void frmPerson::buildToolbar()
         bool edits;
     };
     const Button buttons[] = {
-        {u"btnInsert"_s, u"行の挿入"_s, QStyle::SP_FileDialogNewFolder, &frmPerson::insertRow, true},
+        {u"btnInsert"_s, u"行の挿入"_s, QStyle::SP_FileDialogNewFolder, &frmPerson::insertRow,
+         true},
         {u"btnSave"_s, u"保存"_s, QStyle::SP_DialogSaveButton, nullptr, true},
         {u"btnPrint"_s, u"印刷"_s, QStyle::SP_FileDialogDetailedView, &frmPerson::print, false},
         {{}, {}, {}, nullptr, false},
@@ -409,8 +410,9 @@ void frmPerson::print()
     PrintJob job;
     m_master.shapePrintJob(job, widths);
     const int boundaryCol = m_combo1->currentIndex() + 1;
-    printGrid(m_ctx, job, [this, boundaryCol](PrintJob &j) { m_master.fillPrintJob(j, boundaryCol); },
-              this);
+    printGrid(
+        m_ctx, job, [this, boundaryCol](PrintJob &j) { m_master.fillPrintJob(j, boundaryCol); },
+        this);
 }
 
 void frmPerson::insertRow()
@@ -614,7 +616,8 @@ void frmPerson::textCommitted(int row, int col)
     QString message;
     if (!m_master.textEdited(row, col, m_text1->originalText(), &message) && !message.isEmpty()) {
         // Shown once the grid has finished moving the current cell.
-        QMetaObject::invokeMethod(this, [this, message] { warn(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { warn(message); }, Qt::QueuedConnection);
     }
 }
 
@@ -652,7 +655,8 @@ void frmPerson::teacherCountChosen(int index)
         const auto answer = QMessageBox::warning(
             this, kCaption,
             u"全教員数を %1 にすると、%2 行目から後の職員が表から外れ、"
-            u"保存すると職員マスターから消えます。よろしいですか。"_s.arg(count).arg(dropped),
+            u"保存すると職員マスターから消えます。よろしいですか。"_s.arg(count)
+                .arg(dropped),
             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
         if (answer != QMessageBox::Ok) {
             syncTeacherCountBox();
@@ -672,7 +676,8 @@ void frmPerson::fixNameToggled(bool fixed)
 {
     m_text1->commit();
     m_sheet->setFixedCols(fixed ? 4 : 3);
-    m_sheet->setCurrentCell(std::max(m_sheet->row(), 1), fixed ? StaffCol::ShokuName : StaffCol::Name);
+    m_sheet->setCurrentCell(std::max(m_sheet->row(), 1),
+                            fixed ? StaffCol::ShokuName : StaffCol::Name);
 }
 
 } // namespace soranowa

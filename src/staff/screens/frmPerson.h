@@ -1,8 +1,8 @@
 #pragma once
 
+#include "staff/screens/SheetGridTable.h"
 #include "staff/StaffColumns.h"
 #include "staff/StaffMaster.h"
-#include "staff/screens/SheetGridTable.h"
 
 #include <QDialog>
 

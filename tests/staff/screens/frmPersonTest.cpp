@@ -1,11 +1,11 @@
+#include "staff/screens/frmPerson.h"
 #include "data/Settings.h"
 #include "print/screens/PrintTarget.h"
+#include "staff/screens/frmBukatsu.h"
 #include "staff/StaffClubs.h"
 #include "staff/StaffColumns.h"
-#include "staff/screens/frmBukatsu.h"
-#include "staff/screens/frmPerson.h"
-#include "support/TestSchool.h"
 #include "support/gui/ModalAnswerer.h"
+#include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -127,9 +127,9 @@ TEST_F(frmPersonTest, OpensWithTheLayoutOfTheStaffMaster)
     EXPECT_EQ(grid->textMatrix(2, Col::Name), u"井上"_s);
     EXPECT_EQ(grid->colWidth(Col::Name), 13);
     EXPECT_EQ(grid->colWidth(Col::KyoukaName), 7);
-    EXPECT_EQ(grid->colWidth(Col::Id), 0);     // unticked at load
-    EXPECT_EQ(grid->colWidth(Col::Club1), 0);  // unticked at load
-    EXPECT_EQ(grid->colWidth(Col::Total), 0);  // nobody has lessons
+    EXPECT_EQ(grid->colWidth(Col::Id), 0);    // unticked at load
+    EXPECT_EQ(grid->colWidth(Col::Club1), 0); // unticked at load
+    EXPECT_EQ(grid->colWidth(Col::Total), 0); // nobody has lessons
     EXPECT_EQ(grid->colWidth(Col::Source), 0);
     EXPECT_EQ(grid->cellBackColor(3, Col::Name), QColor(0xC0, 0xC0, 0xFF));
     EXPECT_EQ(screen->teacherCountBox()->currentText(), u"  6"_s);
@@ -147,8 +147,9 @@ TEST_F(frmPersonTest, OpensWithTheLayoutOfTheStaffMaster)
     QStringList captions;
     for (QAction *a : toolbar->actions())
         captions << (a->isSeparator() ? u"|"_s : a->text());
-    EXPECT_EQ(captions.join(u' '), u"行の挿入 保存 印刷 | 切り取り コピー 貼り付け | 表のコピー | 昇順 "
-                                   u"降順 | 終了"_s);
+    EXPECT_EQ(captions.join(u' '),
+              u"行の挿入 保存 印刷 | 切り取り コピー 貼り付け | 表のコピー | 昇順 "
+              u"降順 | 終了"_s);
 }
 
 TEST_F(frmPersonTest, TypedAndChosenStaffMemberIsSavedAndShownAgain)
@@ -239,9 +240,9 @@ TEST_F(frmPersonTest, ClosingWithChangesAsksWhetherToSave)
         bool closes;
         QString stored;
     };
-    for (const Case &c : {Case{QMessageBox::Cancel, false, u"青木"_s},
-                          Case{QMessageBox::No, true, u"青木"_s},
-                          Case{QMessageBox::Yes, true, u"赤木"_s}}) {
+    for (const Case &c :
+         {Case{QMessageBox::Cancel, false, u"青木"_s}, Case{QMessageBox::No, true, u"青木"_s},
+          Case{QMessageBox::Yes, true, u"赤木"_s}}) {
         auto screen = open();
         SheetGrid *grid = screen->sheet();
         click(grid, 1, Col::Name);
@@ -265,9 +266,9 @@ TEST_F(frmPersonTest, DataProtectionDisablesTheChangingCommands)
     ctx().setEditEnabled(false);
     auto screen = open();
     SheetGrid *grid = screen->sheet();
-    for (const QString &name : {u"btnInsert"_s, u"btnSave"_s, u"btnCut"_s, u"btnPaste"_s,
-                                u"btnSortUp"_s, u"btnSortDown"_s, u"mnuInit"_s, u"mnuSave"_s,
-                                u"mnuDelete"_s})
+    for (const QString &name :
+         {u"btnInsert"_s, u"btnSave"_s, u"btnCut"_s, u"btnPaste"_s, u"btnSortUp"_s,
+          u"btnSortDown"_s, u"mnuInit"_s, u"mnuSave"_s, u"mnuDelete"_s})
         EXPECT_FALSE(action(*screen, name)->isEnabled()) << name.toStdString();
     for (const QString &name : {u"btnPrint"_s, u"btnCopy"_s, u"btnTableCopy"_s, u"mnuCopy"_s})
         EXPECT_TRUE(action(*screen, name)->isEnabled()) << name.toStdString();
