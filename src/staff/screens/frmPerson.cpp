@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -274,6 +275,8 @@ void frmPerson::buildHelpFrame()
     for (int n = 1; n <= 6; ++n) {
         auto *list = new QListWidget(m_helpPages);
         list->setObjectName(u"List%1"_s.arg(n));
+        // The numbers of the code lists are right-aligned with a blank, which needs even widths.
+        list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         m_lists[n] = list;
         m_helpPages->addWidget(list);
         // The sex list takes a single click; the others a double-click.
