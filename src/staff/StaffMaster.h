@@ -17,7 +17,8 @@ class PrintJob;
 // saving them back, staff numbers for new names, the code, list and text edits, the row
 // commands, cut and paste, and the print layout. The screen maps its widgets onto these calls.
 //
-// Every changing call does nothing while data protection is on (EditEnabled 0).
+// Every edit of the staff data does nothing while data protection is on (EditEnabled 0). The row
+// count is a setting and stays free; a sort is done by the grid, so the screen checks it.
 class StaffMaster
 {
 public:
