@@ -8,16 +8,16 @@ namespace soranowa::StaffCol {
 
 namespace {
 
-struct ColumnSpec
+struct ColumnLayout
 {
     QString heading;
     int width;
 };
 
 // Columns 0..24; the assignment columns repeat.
-const std::array<ColumnSpec, 25> &fixedColumns()
+const std::array<ColumnLayout, 25> &fixedColumns()
 {
-    static const std::array<ColumnSpec, 25> columns{{
+    static const std::array<ColumnLayout, 25> columns{{
         {QString(), 0},     {u"NO"_s, 4},       {u"ID"_s, 5},     {u"氏名"_s, 13},
         {u"ﾌﾘｶﾅ"_s, 10},    {u"性別"_s, 3},     {u"教科"_s, 3},   {u"教科名"_s, 7},
         {u"職"_s, 3},       {u"職名"_s, 9},     {u"分掌"_s, 3},   {u"分掌名"_s, 9},
@@ -29,9 +29,9 @@ const std::array<ColumnSpec, 25> &fixedColumns()
     return columns;
 }
 
-const std::array<ColumnSpec, AssignWidth> &assignColumns()
+const std::array<ColumnLayout, AssignWidth> &assignColumns()
 {
-    static const std::array<ColumnSpec, AssignWidth> columns{{
+    static const std::array<ColumnLayout, AssignWidth> columns{{
         {u"組"_s, 4},
         {u"連続"_s, 0},
         {QString(), 0},
@@ -42,7 +42,7 @@ const std::array<ColumnSpec, AssignWidth> &assignColumns()
     return columns;
 }
 
-const ColumnSpec *spec(int col)
+const ColumnLayout *layoutOf(int col)
 {
     if (col >= 0 && col < Assign)
         return &fixedColumns()[col];
@@ -55,13 +55,13 @@ const ColumnSpec *spec(int col)
 
 QString heading(int col)
 {
-    const ColumnSpec *s = spec(col);
+    const ColumnLayout *s = layoutOf(col);
     return s ? s->heading : QString();
 }
 
 int presetWidth(int col)
 {
-    const ColumnSpec *s = spec(col);
+    const ColumnLayout *s = layoutOf(col);
     return s ? s->width : 0;
 }
 
