@@ -7,6 +7,7 @@
 #include "app/screens/VersionText.h"
 #include "data/TextFiles.h"
 #include "print/PrintSettings.h"
+#include "staff/screens/frmPerson.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,6 +54,7 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_ctx.BukatsuList = BukatsuRead(m_ctx.ProgDir);
     applyPrintDefaults();
     m_openers[u"code"_s] = [this] { openSettings(); };
+    m_openers[u"master"_s] = [this] { openStaffMaster(); };
     m_openers[u"end"_s] = [this] { close(); };
 
     buildToolbar();
@@ -168,6 +170,19 @@ void frmStart::openSettings()
     });
     connect(m_settings, &frmDrvSet::settingsStored, this,
             [this] { m_schoolName->setText(m_ctx.settings.SchoolName); });
+}
+
+void frmStart::openStaffMaster()
+{
+    {
+        frmPerson editor(m_ctx, this);
+        editor.exec();
+    }
+    // The editor may have added the first staff member or moved records: reopen and recount.
+    QString error;
+    if (!m_ctx.openData(&error))
+        QMessageBox::critical(this, u"ソラノワ"_s, error);
+    refreshButtons();
 }
 
 void frmStart::applyPrintDefaults()

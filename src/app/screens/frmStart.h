@@ -44,6 +44,7 @@ private:
     void openWorkArea(const QString &key);
     void showCalendar();
     void openSettings();
+    void openStaffMaster();
     void applyPrintDefaults();
 
     AppContext &m_ctx;

@@ -186,6 +186,30 @@ TEST_F(LoginScreens, AdministratorOpensTheSettingsScreenOnce)
     screens[0]->close();
 }
 
+TEST_F(LoginScreens, StaffEditorClosingRecountsTheStaff)
+{
+    ctx.loadSettings();
+    ctx.AdminMode = -1;
+    ctx.setEditEnabled(true);
+    frmStart menu(ctx);
+    ASSERT_TRUE(menu.loadData());
+    ASSERT_TRUE(menu.button(u"master"_s)->isEnabled());
+    EXPECT_FALSE(menu.button(u"jikan"_s)->isEnabled());
+    test::ModalAnswerer answerer;
+    answerer.setDialogHandler([this](QWidget *w) {
+        // Stands in for a user who types the first staff member and saves.
+        MasterRec first = ctx.store.master(1);
+        first.id = 1;
+        first.name = u"山田　一郎"_s;
+        first.subjectCode = 4;
+        ctx.store.writeMaster(1, first);
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    menu.button(u"master"_s)->trigger();
+    EXPECT_EQ(ctx.store.index().StaffCount, 1);
+    EXPECT_FALSE(menu.button(u"jikan"_s)->isEnabled()); // the board itself does not exist yet
+}
+
 TEST_F(LoginScreens, UnusableDataFolderEverywhereIsReportedNotRetried)
 {
     ctx.loadSettings();
