@@ -71,7 +71,7 @@ bool BoardModel::display(QString *error)
         if (!TableClear(m_school, regular, ClearAll, error))
             return false;
     }
-    ctx.store.rebuildIndexes();
+    ctx.store.refreshIndexes();
 
     m_teachers.clear();
     m_blanked.clear();

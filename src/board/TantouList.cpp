@@ -69,7 +69,7 @@ TantouWorkRow &TantouList::rowFor(const QString &line)
 void TantouList::build(int grade, int area)
 {
     const SystemSettings &s = m_school.settings();
-    m_school.store().rebuildIndexes();
+    m_school.store().refreshIndexes();
     m_grade = std::clamp(grade, 1, 3);
     m_area = area;
     m_classCount = std::clamp(s.ClassCount[m_grade], 0, kMaxClasses);
