@@ -21,6 +21,8 @@ QString listEntry(const std::array<QString, kListSize + 1> &list, int index)
     return index >= 1 && index <= kListSize ? list[index] : list[0];
 }
 
+constexpr int kCodeWidth = 4; // bytes of a slot's code
+
 QString fixedDigit(int consecutive)
 {
     return consecutive >= 0 && consecutive <= 9 ? QString::number(consecutive) : u"0"_s;
@@ -285,7 +287,11 @@ BoardEdit BoardModel::CellSave(int row, int column, const QString &typed, Intera
     const int slot = slotOfColumn(column);
     const QString text = CleanStr(Narrow(typed));
     if (const QString bad = sjis::unencodableMessage(text); !bad.isEmpty())
-        return {BoardEdit::Result::Failed, bad, {}, row};
+        return {BoardEdit::Result::Invalid, bad, {}, row};
+    // A longer code would be cut on disk to another code than the one tested.
+    const bool codeRow = isCodeRow(row);
+    if (codeRow && ByteLen(text) > kCodeWidth)
+        return {BoardEdit::Result::Invalid, u"コードは半角4文字以内で入力して下さい。"_s, {}, row};
 
     const MasterRec &rec = m_school.master(teacher.record);
     int room = 0;
@@ -296,7 +302,6 @@ BoardEdit BoardModel::CellSave(int row, int column, const QString &typed, Intera
         }
     }
 
-    const bool codeRow = isCodeRow(row);
     if (codeRow) {
         const CheckAnswer answer =
             SlotRules(m_school, m_timetable).KomaCheck({text, teacher.record, slot, room});

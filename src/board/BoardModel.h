@@ -33,6 +33,7 @@ struct BoardEdit
     {
         Written,
         Refused,     // the slot rules said no: message names what blocks the slot
+        Invalid,     // the typed text cannot be stored as it is: message says why
         NotEditable, // data protection is on, or the cell is no teacher's slot
         Failed       // the file could not be written: message says why
     };

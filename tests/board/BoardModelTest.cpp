@@ -229,9 +229,16 @@ TEST_F(BoardModelTest, LabelRowStoresOnlyTheLabel)
 
     // A character the files cannot hold is refused and nothing is written.
     const BoardEdit e = board().CellSave(row, kTue2 + 3, u"😀"_s, ask);
-    EXPECT_EQ(e.result, BoardEdit::Result::Failed);
+    EXPECT_EQ(e.result, BoardEdit::Result::Invalid);
     EXPECT_FALSE(e.message.isEmpty());
     EXPECT_TRUE(school.slot(7, 2, 4).isEmpty());
+
+    // A label longer than the slot is cut; a code never is: it would not be the code tested.
+    ASSERT_TRUE(board().CellSave(row, kTue2 + 4, u"職員会議"_s, ask).written());
+    EXPECT_EQ(school.slot(7, 2, 5).label, u"職員"_s);
+    const BoardEdit longCode = board().CellSave(row - 1, kTue2 + 4, u"1-#AB"_s, ask);
+    EXPECT_EQ(longCode.result, BoardEdit::Result::Invalid);
+    EXPECT_EQ(school.slot(7, 2, 5).code, QString());
 }
 
 TEST_F(BoardModelTest, ClosePeriodFromEitherRow)
