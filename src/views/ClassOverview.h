@@ -58,7 +58,8 @@ struct ClassByClassGrid
 // teacher, column slot + 1 the slot.
 //
 // The maker's adjustment pass and the checker read it: rowOfClass() gives a class's upper
-// row, cell(row, slot) a cell, and an empty upper cell means the class is free then.
+// row, cell(row, slot) a cell, and an empty upper cell means the class is free then. The
+// upper cell of a fixed lesson starts with "*", as the board's label row shows it.
 class ClassOverview
 {
 public:
