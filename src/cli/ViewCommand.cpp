@@ -27,6 +27,16 @@ QString escapeCell(QString text)
     return text;
 }
 
+void writeRow(QTextStream &out, const QStringList &cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            out << u'\t';
+        out << escapeCell(cells[i]);
+    }
+    out << u'\n';
+}
+
 namespace {
 
 void listSubcommands(QTextStream &s)

@@ -26,4 +26,7 @@ struct ViewRegistrar
 // A cell's text on one line: line feeds as \n, tabs as \t, backslashes doubled.
 QString escapeCell(QString text);
 
+// One row: the escaped cells joined by tabs, then a line feed.
+void writeRow(QTextStream &out, const QStringList &cells);
+
 } // namespace soranowa::cli

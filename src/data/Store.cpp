@@ -232,6 +232,14 @@ void Store::rebuildIndexes()
     MasterIndexBuild();
     KoushiTenkaiBuild();
     MasterCount();
+    m_indexedMaster = m_master.generation();
+    m_indexedTenkai = m_tenkai.generation();
+}
+
+void Store::refreshIndexes()
+{
+    if (m_master.generation() != m_indexedMaster || m_tenkai.generation() != m_indexedTenkai)
+        rebuildIndexes();
 }
 
 } // namespace soranowa

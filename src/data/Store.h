@@ -81,6 +81,9 @@ public:
     void KoushiTenkaiBuild();
     // All of the above, in the order they depend on each other.
     void rebuildIndexes();
+    // rebuildIndexes() unless Master.Dat and Tenkai.Dat are unchanged since the last one:
+    // the indexes come from those files alone, and decoding them is not free.
+    void refreshIndexes();
     const StaffIndex &index() const { return m_index; }
 
     // Called with a message whenever a write fails, so the screen can tell the user.
@@ -103,6 +106,8 @@ private:
     StaffIndex m_index;
     QString m_lastError;
     std::function<void(const QString &)> m_onWriteError;
+    quint64 m_indexedMaster = 0;
+    quint64 m_indexedTenkai = 0;
 };
 
 } // namespace soranowa

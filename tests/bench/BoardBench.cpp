@@ -1,12 +1,15 @@
-// Speed of the slot rules, the move search and the personal timetable's display on a
-// medium-size school (24 classes, 65 staff, a mostly full week).
+// Speed of the slot rules, the move search, the personal timetable's display and the views on
+// a medium-size school (24 classes, 65 staff, a mostly full week).
 
 #include "board/PersonalTimetable.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
+#include "board/TantouList.h"
 #include "support/MediumSchool.h"
 #include "support/TestSchool.h"
+#include "views/ClassOverview.h"
+#include "views/RoomOverview.h"
 
 #include <QCoreApplication>
 
@@ -153,6 +156,39 @@ void BM_KojinDisp(benchmark::State &state)
     }
 }
 BENCHMARK(BM_KojinDisp)->Unit(benchmark::kMicrosecond);
+
+// The board of all teachers and the class overview built from it: what the maker's
+// adjustment pass and the checker rebuild before they read the overview.
+void BM_ClassOverview(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    for (auto _ : state) {
+        const ClassOverview v = ClassOverview::build(*f.records, *f.timetable);
+        benchmark::DoNotOptimize(v.rowCount());
+    }
+}
+BENCHMARK(BM_ClassOverview)->Unit(benchmark::kMicrosecond);
+
+void BM_RoomOverview(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    for (auto _ : state) {
+        const RoomOverview v = RoomOverview::build(*f.records, *f.timetable);
+        benchmark::DoNotOptimize(v.doubleBookings().size());
+    }
+}
+BENCHMARK(BM_RoomOverview)->Unit(benchmark::kMicrosecond);
+
+void BM_TantouList(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    TantouList list(*f.records);
+    for (auto _ : state) {
+        list.build(1);
+        benchmark::DoNotOptimize(list.classTotal(1));
+    }
+}
+BENCHMARK(BM_TantouList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

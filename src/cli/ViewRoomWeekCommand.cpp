@@ -1,0 +1,56 @@
+// view roomweek: one special room's week.
+
+#include "app/AppContext.h"
+#include "board/RegularTimetable.h"
+#include "board/SchoolRecords.h"
+#include "cli/CliArgs.h"
+#include "cli/ViewCommand.h"
+#include "views/RoomOverview.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa::cli {
+namespace {
+
+int runViewRoomWeek(const Invocation &inv)
+{
+    const auto room = intOption(inv, u"room"_s, 1, RoomOverview::kRooms);
+    if (!room)
+        return 2;
+    AppContext ctx;
+    if (!openContext(ctx, inv))
+        return 1;
+    SchoolRecords records(ctx);
+    RegularTimetable timetable(ctx);
+    const RoomOverview v = RoomOverview::build(records, timetable);
+    RoomWeek week(v);
+    week.show(*room - 1);
+    inv.out << week.title() << u"\n\n"_s;
+    QList<int> days;
+    for (int d = 1; d <= week.dayCount(); ++d) {
+        if (week.columnWidth(d) > 0)
+            days << d;
+    }
+    QStringList head{QString()};
+    for (const int d : days)
+        head << week.dayHeading(d);
+    writeRow(inv.out, head);
+    for (int p = 1; p <= week.rowCount(); ++p) {
+        QStringList cells{QString::number(p)};
+        for (const int d : days)
+            cells << week.cell(p, d).text;
+        writeRow(inv.out, cells);
+    }
+    return 0;
+}
+
+const ViewRegistrar registrar(
+    {u"roomweek"_s, u"one special room's timetable"_s,
+     u"soranowa-cli view roomweek --room K\n\n"
+     u"The timetable of special room K (1..40, 特別教室の時間割): the title \"[ name ]\", then a "
+     u"row per period and a column per weekday with periods; each cell the lesson as code, "
+     u"subject and teacher on three lines."_s,
+     runViewRoomWeek});
+
+} // namespace
+} // namespace soranowa::cli
