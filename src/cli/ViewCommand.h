@@ -2,6 +2,8 @@
 
 #include "cli/Command.h"
 
+#include <QList>
+
 #include <map>
 
 namespace soranowa::cli {
@@ -28,5 +30,26 @@ QString escapeCell(QString text);
 
 // One row: the escaped cells joined by tabs, then a line feed.
 void writeRow(QTextStream &out, const QStringList &cells);
+
+// One week (a class's or a room's) as rows of periods and columns of the shown days.
+template <typename Week>
+void writeWeekGrid(QTextStream &out, const Week &week)
+{
+    QList<int> days;
+    for (int d = 1; d <= week.dayCount(); ++d) {
+        if (week.columnWidth(d) > 0)
+            days << d;
+    }
+    QStringList head{QString()};
+    for (const int d : days)
+        head << week.dayHeading(d);
+    writeRow(out, head);
+    for (int p = 1; p <= week.rowCount(); ++p) {
+        QStringList cells{QString::number(p)};
+        for (const int d : days)
+            cells << week.cell(p, d).text;
+        writeRow(out, cells);
+    }
+}
 
 } // namespace soranowa::cli

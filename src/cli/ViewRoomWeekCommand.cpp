@@ -26,21 +26,7 @@ int runViewRoomWeek(const Invocation &inv)
     RoomWeek week(v);
     week.show(*room - 1);
     inv.out << week.title() << u"\n\n"_s;
-    QList<int> days;
-    for (int d = 1; d <= week.dayCount(); ++d) {
-        if (week.columnWidth(d) > 0)
-            days << d;
-    }
-    QStringList head{QString()};
-    for (const int d : days)
-        head << week.dayHeading(d);
-    writeRow(inv.out, head);
-    for (int p = 1; p <= week.rowCount(); ++p) {
-        QStringList cells{QString::number(p)};
-        for (const int d : days)
-            cells << week.cell(p, d).text;
-        writeRow(inv.out, cells);
-    }
+    writeWeekGrid(inv.out, week);
     return 0;
 }
 
