@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <iostream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -84,5 +86,57 @@ INSTANTIATE_TEST_SUITE_P(Medium, MakerOnSample,
                          testing::Values(SampleCase{SamplePreset::Medium, 1, 1},
                                          SampleCase{SamplePreset::Medium, 2, 2}),
                          caseName);
+
+} // namespace
+
+namespace {
+
+// Lines of List1 as they come, from whatever thread the maker runs on.
+class LineCounter : public MakerProgress
+{
+public:
+    std::atomic<int> lines{0};
+    void listAdded(const QString &) override { ++lines; }
+};
+
+TEST(MakerOnSampleThread, AStopFromAnotherThreadKeepsWhatWasPlaced)
+{
+    SampleFixture sample(SamplePreset::Medium, 3);
+    ScriptedAnswers answers;
+    LineCounter progress;
+    Maker maker(sample.ctx(), answers, &progress);
+    maker.setRandom(MakerRandom(5));
+    const test::WeekSnapshot before = test::takeSnapshot(maker.session().timetable());
+    for (int step = 1; step <= 3; ++step)
+        maker.run(step);
+    const MakerSummary groupsOnly =
+        summarizeTimetable(maker.session().school(), maker.session().timetable());
+
+    progress.lines = 0;
+    StepResult result = StepResult::NotRun;
+    std::thread worker([&] { result = maker.run(4); });
+    while (progress.lines < 10)
+        std::this_thread::yield();
+    maker.requestStop();
+    worker.join();
+
+    EXPECT_EQ(result, StepResult::Stopped);
+    EXPECT_NE(maker.state().Label2, u"成功！"_s);
+    const MakerSummary stopped =
+        summarizeTimetable(maker.session().school(), maker.session().timetable());
+    EXPECT_GT(stopped.placed, groupsOnly.placed);
+    const QStringList problems = test::timetableProblems(maker.session().school(),
+                                                         maker.session().timetable(), before);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+    // What was written is on disk: a fresh look at the files sees the same.
+    AppContext fresh;
+    fresh.ProgDir = sample.folder();
+    fresh.loadSettings();
+    ASSERT_TRUE(fresh.openData());
+    SchoolRecords records(fresh);
+    RegularTimetable timetable(fresh);
+    EXPECT_EQ(summarizeTimetable(records, timetable).placed, stopped.placed);
+}
 
 } // namespace
