@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa::cli {

@@ -199,12 +199,11 @@ QString AdjustmentPass::periodFree(const FailureRow &row, int teacher, int e)
             PendingWeeks pending(s.timetable());
             exchange(pending, teacher, c.partner, source, target);
             put(pending, teacher, e, row.classCode, label);
-            if (!fitsAfter(pending,
-                           {{c.partner, source, partnerLesson.code,
-                             roomOf(c.partner, partnerLesson.code, partnerLesson.label)},
-                            {teacher, target, moving.code,
-                             roomOf(teacher, moving.code, moving.label)},
-                            {teacher, e, row.classCode, row.room}}))
+            if (!fitsAfter(pending, {{c.partner, source, partnerLesson.code,
+                                      roomOf(c.partner, partnerLesson.code, partnerLesson.label)},
+                                     {teacher, target, moving.code,
+                                      roomOf(teacher, moving.code, moving.label)},
+                                     {teacher, e, row.classCode, row.room}}))
                 continue;
             commit(pending);
             return u"oo"_s;
@@ -238,11 +237,10 @@ QString AdjustmentPass::periodTeaching(const FailureRow &row, int teacher, int e
         PendingWeeks pending(s.timetable());
         exchange(pending, teacher, c.partner, e, target);
         put(pending, teacher, e, row.classCode, label);
-        if (!fitsAfter(pending,
-                       {{c.partner, e, partnerLesson.code,
-                         roomOf(c.partner, partnerLesson.code, partnerLesson.label)},
-                        {teacher, target, cur.code, roomOf(teacher, cur.code, cur.label)},
-                        {teacher, e, row.classCode, row.room}}))
+        if (!fitsAfter(pending, {{c.partner, e, partnerLesson.code,
+                                  roomOf(c.partner, partnerLesson.code, partnerLesson.label)},
+                                 {teacher, target, cur.code, roomOf(teacher, cur.code, cur.label)},
+                                 {teacher, e, row.classCode, row.room}}))
             continue;
         commit(pending);
         return u"o"_s;

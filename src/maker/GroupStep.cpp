@@ -57,9 +57,9 @@ GroupStep::Result GroupStep::MakeDouji()
         QStringList workList;
         for (int t = 1; t <= 156; ++t) {
             const TenkaiRec &group = school.group(t);
-            const int teachers = static_cast<int>(std::count_if(
-                group.teacher.begin(), group.teacher.end(),
-                [](int16_t id) { return id >= 1 && id <= 100; }));
+            const int teachers =
+                static_cast<int>(std::count_if(group.teacher.begin(), group.teacher.end(),
+                                               [](int16_t id) { return id >= 1 && id <= 100; }));
             if (teachers == 0)
                 continue;
             int difficulty = 0;
@@ -127,8 +127,8 @@ GroupStep::Lesson GroupStep::placeLesson(int t, const QString &code, int o)
         const int d = s.drawDay();
         if (s.periodCount(d) < 1)
             continue;
-        if (n <= sameDayLimit && std::find(m_days.begin() + 1, m_days.begin() + n + 1, d) !=
-                                     m_days.begin() + n + 1)
+        if (n <= sameDayLimit &&
+            std::find(m_days.begin() + 1, m_days.begin() + n + 1, d) != m_days.begin() + n + 1)
             continue;
         if (n == 2 && o == 2) {
             const int apart = std::abs(d - m_days[1]);

@@ -218,7 +218,8 @@ bool LecturerStep::placeFixedGroup(int t, int tries)
     std::vector<int> days(n + 1, 0);
     std::vector<int> periods(n + 1, 0);
     for (int k = 1; k <= n; ++k) {
-        const int fixedDay = k - 1 < static_cast<int>(group.placeDay.size()) ? group.placeDay[k - 1] : -1;
+        const int fixedDay =
+            k - 1 < static_cast<int>(group.placeDay.size()) ? group.placeDay[k - 1] : -1;
         const int fixedPeriod =
             k - 1 < static_cast<int>(group.placePeriod.size()) ? group.placePeriod[k - 1] : -1;
         bool placed = false;

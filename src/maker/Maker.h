@@ -63,8 +63,8 @@ private:
 // How much of the week's lessons the timetable holds.
 struct MakerSummary
 {
-    int lessons = 0;  // lessons a week of all single-class assignments and all groups
-    int placed = 0;   // of those, in the timetable (never more than the weekly count)
+    int lessons = 0; // lessons a week of all single-class assignments and all groups
+    int placed = 0;  // of those, in the timetable (never more than the weekly count)
     int unplaced() const { return lessons - placed; }
 };
 

@@ -12,11 +12,11 @@ struct MakerOptions
     // The load options of the group step, in the order of their check boxes.
     enum DoujiOption
     {
-        FiveADay = 0,       // "1日５時間以内"
-        AvoidPeriods123,    // "１，２，３限連続はさける"
-        AvoidPeriods234,    // "２、３、４限連続はさける"
-        AvoidPeriods567,    // "５、６、７限連続はさける"
-        AvoidPeriods1234,   // "１、２、３、４限連続はさける"
+        FiveADay = 0,     // "1日５時間以内"
+        AvoidPeriods123,  // "１，２，３限連続はさける"
+        AvoidPeriods234,  // "２、３、４限連続はさける"
+        AvoidPeriods567,  // "５、６、７限連続はさける"
+        AvoidPeriods1234, // "１、２、３、４限連続はさける"
     };
     std::array<bool, 5> douji{true, true, true, true, true};
 
@@ -28,7 +28,8 @@ struct MakerOptions
     static QStringList doujiCaptions()
     {
         return {QStringLiteral("1日５時間以内"), QStringLiteral("１，２，３限連続はさける"),
-                QStringLiteral("２、３、４限連続はさける"), QStringLiteral("５、６、７限連続はさける"),
+                QStringLiteral("２、３、４限連続はさける"),
+                QStringLiteral("５、６、７限連続はさける"),
                 QStringLiteral("１、２、３、４限連続はさける")};
     }
 };

@@ -29,7 +29,9 @@ public:
     virtual void groupFailuresCleared() {}
     virtual void groupFailureCounted(int letter, int grade, int count)
     {
-        Q_UNUSED(letter) Q_UNUSED(grade) Q_UNUSED(count)
+        Q_UNUSED(letter)
+        Q_UNUSED(grade)
+        Q_UNUSED(count)
     }
     // Sheet: the failure list of step 4 after it changed.
     virtual void failuresChanged(const QList<FailureRow> &rows) { Q_UNUSED(rows) }

@@ -24,8 +24,8 @@ uint64_t rotl(uint64_t x, int k)
 uint64_t freshEntropy()
 {
     static std::random_device device;
-    const auto ticks = static_cast<uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const auto ticks =
+        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     return ticks ^ (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 

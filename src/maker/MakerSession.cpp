@@ -208,7 +208,8 @@ int MakerSession::drawWeightedDay(const QString &digits)
     const auto total = digits.size();
     if (total == 0)
         return 0;
-    const auto position = std::min<qsizetype>(static_cast<qsizetype>(m_random.rnd() * total), total - 1);
+    const auto position =
+        std::min<qsizetype>(static_cast<qsizetype>(m_random.rnd() * total), total - 1);
     return digits[position].unicode() - u'0';
 }
 

@@ -11,7 +11,10 @@ struct MakerTexts
     static QString ConfirmStep(int step);
     static QString StepChosen(int step);
     static QString StepRunning(int step);
-    static QString Notice() { return QStringLiteral("[注意] 上のメニューの左から順に処理をして下さい"); }
+    static QString Notice()
+    {
+        return QStringLiteral("[注意] 上のメニューの左から順に処理をして下さい");
+    }
 
     static QString Running() { return QStringLiteral("実行中..."); }
     static QString Success() { return QStringLiteral("成功！"); }

@@ -68,7 +68,8 @@ SingleStep::Result SingleStep::MakeTandoku()
             const Week week = s.week(staffId);
             int gradeSum = 0;
             int total = 0;
-            int priority = staff.rec.dutyCode >= 1 && staff.rec.dutyCode <= 3 ? staff.rec.dutyCode : 0;
+            int priority =
+                staff.rec.dutyCode >= 1 && staff.rec.dutyCode <= 3 ? staff.rec.dutyCode : 0;
             for (const TableSlot &slot : week.slot)
                 priority += slot.code.contains(u'×') && !slot.label.isEmpty() ? 1 : 0;
             for (const TantouEntry &e : staff.rec.assign) {

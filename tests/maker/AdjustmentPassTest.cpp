@@ -21,7 +21,9 @@ protected:
             .assign(u"1-1"_s, u"数学"_s, 3, 101)
             .assign(u"1-1"_s, u"理科"_s, 2, 101)
             .assign(u"1-2"_s, u"数学"_s, 3, 102);
-        school.teacher(2, u"相手"_s).assign(u"1-1"_s, u"英語"_s, 4, 101).assign(u"1-2"_s, u"英語"_s, 4, 102);
+        school.teacher(2, u"相手"_s)
+            .assign(u"1-1"_s, u"英語"_s, 4, 101)
+            .assign(u"1-2"_s, u"英語"_s, 4, 102);
         school.teacher(3, u"第三"_s).assign(u"1-2"_s, u"化学"_s, 2, 5);
     }
 

@@ -18,8 +18,11 @@ TEST(ConsecutiveStep, FreeGroupPairNeverStartsAfterPeriodFive)
     school.periods({7, 7, 7, 7, 7, 0});
     school.teacher(1);
     school.teacher(2);
-    school.group(u"1-A"_s, u"実習"_s, 2).classes({1, 2}).consecutive().lesson(1, u"工業"_s).lesson(
-        2, u"商業"_s);
+    school.group(u"1-A"_s, u"実習"_s, 2)
+        .classes({1, 2})
+        .consecutive()
+        .lesson(1, u"工業"_s)
+        .lesson(2, u"商業"_s);
     school.group(u"2-A"_s, u"演習"_s, 3).classes({1}).consecutive().lesson(1, u"演習"_s);
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         MakerRun run(school, seed);
@@ -62,7 +65,9 @@ TEST(ConsecutiveStep, HeavierTeachersComeFirst)
 {
     TestSchool school;
     // Twelve closed periods and ten lessons: load 22 ...
-    school.teacher(1, u"甲"_s).assign(u"1-1"_s, u"情報"_s, 2, 101, true).assign(u"1-2"_s, u"情報"_s, 8, 102);
+    school.teacher(1, u"甲"_s)
+        .assign(u"1-1"_s, u"情報"_s, 2, 101, true)
+        .assign(u"1-2"_s, u"情報"_s, 8, 102);
     for (int p = 1; p <= 6; ++p) {
         school.closePeriod(1, 1, p);
         school.closePeriod(1, 2, p);
@@ -83,7 +88,9 @@ TEST(ConsecutiveStep, AnotherPairOfTheSameClassIsNeverWrittenOver)
     // Monday's three periods hold one pair; a pair begun on Tuesday cannot be completed. The
     // second pair of class 1-1 must not take the first one's period, which holds its code.
     school.periods({3, 1, 0, 0, 0, 0});
-    school.teacher(1).assign(u"1-1"_s, u"数学"_s, 2, 101, true).assign(u"1-1"_s, u"理科"_s, 2, 101, true);
+    school.teacher(1)
+        .assign(u"1-1"_s, u"数学"_s, 2, 101, true)
+        .assign(u"1-1"_s, u"理科"_s, 2, 101, true);
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         MakerRun run(school, seed);
         EXPECT_EQ(run->run(2), StepResult::Failed);
@@ -103,8 +110,11 @@ TEST(ConsecutiveStep, FixedPairsAreWrittenAgainAndABlockedOneStopsSilently)
     TestSchool school;
     school.teacher(1);
     school.teacher(2);
-    school.group(u"1-A"_s, u"実習"_s, 2).classes({1}).consecutive().lesson(1, u"工業"_s).lesson(
-        2, u"工業"_s);
+    school.group(u"1-A"_s, u"実習"_s, 2)
+        .classes({1})
+        .consecutive()
+        .lesson(1, u"工業"_s)
+        .lesson(2, u"工業"_s);
     fixGroup(school, u"1-A"_s, {{2, 2}, {2, 3}});
     MakerRun run(school, 1);
     ASSERT_EQ(run->run(1), StepResult::Success);

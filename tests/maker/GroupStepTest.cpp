@@ -52,8 +52,11 @@ TEST(GroupStep, GroupsWithMoreTeachersComeFirst)
     for (int id = 1; id <= 5; ++id)
         school.teacher(id);
     school.group(u"1-A"_s, u"二人"_s, 1).classes({1}).lesson(1, u"甲"_s).lesson(2, u"乙"_s);
-    school.group(u"1-B"_s, u"三人"_s, 1).classes({2}).lesson(3, u"甲"_s).lesson(4, u"乙"_s).lesson(
-        5, u"丙"_s);
+    school.group(u"1-B"_s, u"三人"_s, 1)
+        .classes({2})
+        .lesson(3, u"甲"_s)
+        .lesson(4, u"乙"_s)
+        .lesson(5, u"丙"_s);
     // Same teachers as 1-A, but class 1 belongs to three groups: harder.
     school.group(u"2-A"_s, u"二人"_s, 1).classes({1}).lesson(1, u"甲"_s).lesson(2, u"乙"_s);
     school.group(u"2-B"_s, u"一組"_s, 0).classes({1});
@@ -112,7 +115,7 @@ TEST(GroupStep, EmptyingKeepsMeetingsFixedLessonsAndOtherSteps)
     ASSERT_EQ(run->run(3), StepResult::Success);
     EXPECT_EQ(school.slot(1, 3, 3).label, u"会議"_s);
     EXPECT_EQ(school.slot(1, 1, 1).code, u"1-1"_s);
-    EXPECT_TRUE(school.slot(1, 2, 2).isEmpty()); // step 4's lesson goes
+    EXPECT_TRUE(school.slot(1, 2, 2).isEmpty());    // step 4's lesson goes
     EXPECT_EQ(school.slot(9, 4, 4).code, u"1-3"_s); // a lecturer's week is left alone
     EXPECT_EQ(slotsOf(school, 1, u"1-A"_s).size(), 1u);
 }

@@ -58,8 +58,10 @@ TEST(LecturerStep, FixedGroupsSitAtTheirPeriodsWithExactlyTheirLessons)
     for (uint64_t seed = 1; seed <= 5; ++seed) {
         MakerRun run(school, seed);
         ASSERT_EQ(run->run(1), StepResult::Success) << seed;
-        EXPECT_EQ(slotsOf(school, 1, u"1-A"_s), (std::vector<int>{slotIndex(2, 3), slotIndex(4, 5)}));
-        EXPECT_EQ(slotsOf(school, 2, u"1-A"_s), (std::vector<int>{slotIndex(2, 3), slotIndex(4, 5)}));
+        EXPECT_EQ(slotsOf(school, 1, u"1-A"_s),
+                  (std::vector<int>{slotIndex(2, 3), slotIndex(4, 5)}));
+        EXPECT_EQ(slotsOf(school, 2, u"1-A"_s),
+                  (std::vector<int>{slotIndex(2, 3), slotIndex(4, 5)}));
         const std::vector<int> b = slotsOf(school, 9, u"1-B"_s);
         ASSERT_EQ(b.size(), 2u) << seed;
         EXPECT_EQ(b.front(), slotIndex(1, 2));
@@ -95,7 +97,8 @@ TEST(LecturerStep, FixedGroupThatCannotGoInIsReported)
 TEST(LecturerStep, LecturerLessonsKeepTheirDaysApartAndPairsTogether)
 {
     TestSchool school;
-    school.teacher(9).job(8)
+    school.teacher(9)
+        .job(8)
         .assign(u"1-1"_s, u"数学"_s, 3, 101)
         .assign(u"1-2"_s, u"情報"_s, 2, 102, true)
         .assign(u"1-3"_s, u"化学"_s, 2, 103);
@@ -110,7 +113,8 @@ TEST(LecturerStep, LecturerLessonsKeepTheirDaysApartAndPairsTogether)
         ASSERT_EQ(pair.size(), 2u);
         EXPECT_EQ(pair[1], pair[0] + 1);
         EXPECT_EQ(dayOf(pair[0]), dayOf(pair[1]));
-        EXPECT_TRUE(school.week(9).slot[pair[0]].isFixed() && school.week(9).slot[pair[1]].isFixed());
+        EXPECT_TRUE(school.week(9).slot[pair[0]].isFixed() &&
+                    school.week(9).slot[pair[1]].isFixed());
         const std::vector<int> two = slotsOf(school, 9, u"1-3"_s);
         ASSERT_EQ(two.size(), 2u);
         EXPECT_GE(std::abs(dayOf(two[0]) - dayOf(two[1])), 2) << seed;
@@ -122,7 +126,8 @@ TEST(LecturerStep, LecturersWithMorePairsComeFirst)
 {
     TestSchool school;
     // Two pairs and 10 lessons ...
-    school.teacher(5, u"講師甲"_s).job(8)
+    school.teacher(5, u"講師甲"_s)
+        .job(8)
         .assign(u"1-1"_s, u"情報"_s, 2, 101, true)
         .assign(u"1-2"_s, u"情報"_s, 2, 102, true)
         .assign(u"1-3"_s, u"情報"_s, 3, 103)

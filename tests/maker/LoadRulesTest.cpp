@@ -48,21 +48,22 @@ TEST(LoadRules, ConsecutiveStep)
         bool group;
         bool single;
     } cases[] = {
-        {u"LL..LL", true, true},
-        {u"LLL...", false, true},  // 1-2-3
-        {u".LLL..", false, true},  // 2-3-4
-        {u"....LLL", false, true}, // 5-6-7
-        {u"LL.LL.", true, true},   // 4 of 1..6, 3 of 1..4
-        {u"LLLL..", false, false}, // 4 of periods 1..4
-        {u"LL..LLL", false, true}, // 5-6-7 with 4 of 1..6
-        {u"xL.L.L", true, true},   // a closed period counts
-        {u"mL.L.L", true, true},   // a meeting has no code
-        {u"LL.LLL", false, false}, // 5 of 1..6
+        {u"LL..LL", true, true},   {u"LLL...", false, true}, // 1-2-3
+        {u".LLL..", false, true},                            // 2-3-4
+        {u"....LLL", false, true},                           // 5-6-7
+        {u"LL.LL.", true, true},                             // 4 of 1..6, 3 of 1..4
+        {u"LLLL..", false, false},                           // 4 of periods 1..4
+        {u"LL..LLL", false, true},                           // 5-6-7 with 4 of 1..6
+        {u"xL.L.L", true, true},                             // a closed period counts
+        {u"mL.L.L", true, true},                             // a meeting has no code
+        {u"LL.LLL", false, false},                           // 5 of 1..6
     };
     for (const auto &c : cases) {
         const Week w = weekOf({{1, c.monday}});
-        EXPECT_EQ(LoadRules::consecutiveGroup(w, 1), c.group) << QString::fromUtf16(c.monday).toStdString();
-        EXPECT_EQ(LoadRules::consecutiveSingle(w, 1), c.single) << QString::fromUtf16(c.monday).toStdString();
+        EXPECT_EQ(LoadRules::consecutiveGroup(w, 1), c.group)
+            << QString::fromUtf16(c.monday).toStdString();
+        EXPECT_EQ(LoadRules::consecutiveSingle(w, 1), c.single)
+            << QString::fromUtf16(c.monday).toStdString();
     }
 }
 
@@ -79,15 +80,14 @@ TEST(LoadRules, GroupStepOptions)
         const MakerOptions &options;
         bool ok;
     } cases[] = {
-        {u"LL.LL.LL", all, false},  // 6 lessons
-        {u"LL.LL.xx", all, true},   // "×" is no lesson here
-        {u"LL.LL.XX", all, true},   // with a label neither
-        {u"LLL.....", all, false},  // 1-2-3
-        {u".LLL....", all, false},  // 2-3-4
-        {u"....LLL.", all, false},  // 5-6-7
-        {u"LLLL....", none, true},  // every option off
-        {u"LL.LL.LL", onlyFive, false},
-        {u"LLL.....", onlyFive, true},
+        {u"LL.LL.LL", all, false}, // 6 lessons
+        {u"LL.LL.xx", all, true},  // "×" is no lesson here
+        {u"LL.LL.XX", all, true},  // with a label neither
+        {u"LLL.....", all, false}, // 1-2-3
+        {u".LLL....", all, false}, // 2-3-4
+        {u"....LLL.", all, false}, // 5-6-7
+        {u"LLLL....", none, true}, // every option off
+        {u"LL.LL.LL", onlyFive, false}, {u"LLL.....", onlyFive, true},
     };
     for (const auto &c : cases) {
         const Week w = weekOf({{1, c.monday}});
@@ -122,11 +122,12 @@ TEST(LoadRules, SingleStepDay)
         const char16_t *monday;
         int periods;
         bool ok;
-    } cases[] = {
-        {u"LL.LL.", 6, true}, {u"LL.LLL", 6, false}, {u"LLL...", 6, false},
-        {u".LLL..", 6, false}, {u"....LLL", 7, false}, {u"L.L.L.L", 7, true},
-        {u"LL.LL.L", 6, true}, // period 7 is not among the day's 6
-    };
+    } cases[] =
+        {
+            {u"LL.LL.", 6, true},  {u"LL.LLL", 6, false},  {u"LLL...", 6, false},
+            {u".LLL..", 6, false}, {u"....LLL", 7, false}, {u"L.L.L.L", 7, true},
+            {u"LL.LL.L", 6, true}, // period 7 is not among the day's 6
+        };
     for (const auto &c : cases) {
         const Week w = weekOf({{1, c.monday}});
         EXPECT_EQ(LoadRules::singleLesson(w, 1, 8, c.periods), c.ok)

@@ -21,7 +21,8 @@ struct CliRun
 CliRun cli(const TestSchool &school, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(SORANOWA_CLI_PATH), QStringList{u"--prog-dir"_s, school.folder()} + args);
+    p.start(QStringLiteral(SORANOWA_CLI_PATH),
+            QStringList{u"--prog-dir"_s, school.folder()} + args);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -30,7 +31,9 @@ CliRun cli(const TestSchool &school, const QStringList &args)
 TEST(MakeCommand, RunsTheStepsAndSumsUp)
 {
     TestSchool school;
-    school.teacher(1, u"甲"_s).assign(u"1-1"_s, u"数学"_s, 3, 101).assign(u"1-2"_s, u"情報"_s, 2, 10, true);
+    school.teacher(1, u"甲"_s)
+        .assign(u"1-1"_s, u"数学"_s, 3, 101)
+        .assign(u"1-2"_s, u"情報"_s, 2, 10, true);
     school.teacher(2, u"乙"_s).assign(u"1-1"_s, u"英語"_s, 2, 101);
     school.teacher(9, u"講師"_s).job(8).assign(u"1-2"_s, u"書道"_s, 1, 102);
     school.group(u"1-A"_s, u"選択"_s, 2).classes({3, 4}).lesson(1, u"物理"_s).lesson(2, u"化学"_s);
@@ -78,11 +81,16 @@ TEST(MakeCommand, RefusesBadOptions)
     TestSchool school;
     ASSERT_TRUE(school.saveSettings());
     const QList<QStringList> bad = {
-        {u"--steps"_s, u"5"_s},         {u"--steps"_s, u"3-1"_s},
-        {u"--step"_s, u"0"_s},          {u"--steps"_s, u"1-2"_s, u"--step"_s, u"3"_s},
-        {u"--accept"_s, u"6"_s},        {u"--same-day"_s, u"0"_s},
-        {u"--douji-options"_s, u"11a11"_s}, {u"--continue"_s, u"maybe"_s},
-        {u"--seed"_s, u"-1"_s},         {u"--fast"_s},
+        {u"--steps"_s, u"5"_s},
+        {u"--steps"_s, u"3-1"_s},
+        {u"--step"_s, u"0"_s},
+        {u"--steps"_s, u"1-2"_s, u"--step"_s, u"3"_s},
+        {u"--accept"_s, u"6"_s},
+        {u"--same-day"_s, u"0"_s},
+        {u"--douji-options"_s, u"11a11"_s},
+        {u"--continue"_s, u"maybe"_s},
+        {u"--seed"_s, u"-1"_s},
+        {u"--fast"_s},
         {u"--seed"_s},
     };
     for (const QStringList &args : bad) {

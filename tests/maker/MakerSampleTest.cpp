@@ -10,8 +10,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 #include <iostream>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
@@ -50,10 +50,10 @@ TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
     bool groupsPlaced = false;
     for (int step = 1; step <= 4; ++step) {
         results[step] = maker.run(step);
-        const QStringList problems = test::timetableProblems(maker.session().school(),
-                                                             maker.session().timetable(), before);
-        EXPECT_TRUE(problems.isEmpty())
-            << "after step " << step << ":\n" << problems.join(u'\n').toStdString();
+        const QStringList problems =
+            test::timetableProblems(maker.session().school(), maker.session().timetable(), before);
+        EXPECT_TRUE(problems.isEmpty()) << "after step " << step << ":\n"
+                                        << problems.join(u'\n').toStdString();
         // The lecturer groups and the fixed groups were placed.
         groupsPlaced = groupsPlaced || (step == 1 && maker.state().KoushiOk == -1);
         if (groupsPlaced) {
@@ -125,8 +125,8 @@ TEST(MakerOnSampleThread, AStopFromAnotherThreadKeepsWhatWasPlaced)
     const MakerSummary stopped =
         summarizeTimetable(maker.session().school(), maker.session().timetable());
     EXPECT_GT(stopped.placed, groupsOnly.placed);
-    const QStringList problems = test::timetableProblems(maker.session().school(),
-                                                         maker.session().timetable(), before);
+    const QStringList problems =
+        test::timetableProblems(maker.session().school(), maker.session().timetable(), before);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 
     // What was written is on disk: a fresh look at the files sees the same.

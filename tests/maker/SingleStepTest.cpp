@@ -15,8 +15,12 @@ namespace {
 TEST(SingleStep, PlacesEveryLessonAndKeepsTwoLessonSubjectsApart)
 {
     TestSchool school;
-    school.teacher(1, u"甲"_s).assign(u"1-1"_s, u"数学"_s, 4, 101).assign(u"1-2"_s, u"数学"_s, 2, 102);
-    school.teacher(2, u"乙"_s).assign(u"1-1"_s, u"英語"_s, 3, 101).assign(u"1-2"_s, u"英語"_s, 2, 102);
+    school.teacher(1, u"甲"_s)
+        .assign(u"1-1"_s, u"数学"_s, 4, 101)
+        .assign(u"1-2"_s, u"数学"_s, 2, 102);
+    school.teacher(2, u"乙"_s)
+        .assign(u"1-1"_s, u"英語"_s, 3, 101)
+        .assign(u"1-2"_s, u"英語"_s, 2, 102);
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         MakerRun run(school, seed);
         ASSERT_EQ(run->run(4), StepResult::Success);
@@ -48,7 +52,9 @@ TEST(SingleStep, ConsecutiveLessonsStayEvenWithACutSubject)
 {
     TestSchool school;
     // "情報科学" needs 8 bytes; the slot keeps "情報".
-    school.teacher(1).assign(u"1-1"_s, u"情報科学"_s, 2, 10, true).assign(u"1-2"_s, u"数学"_s, 3, 102);
+    school.teacher(1)
+        .assign(u"1-1"_s, u"情報科学"_s, 2, 10, true)
+        .assign(u"1-2"_s, u"数学"_s, 3, 102);
     MakerRun run(school, 1);
     ASSERT_EQ(run->run(2), StepResult::Success);
     const std::vector<int> pair = slotsOf(school, 1, u"1-1"_s);
@@ -118,7 +124,8 @@ TEST(SingleStep, AClassWithoutFreePeriodsStillCountsAsUnplaced)
     MakerRun run(school, 1);
     run->options().acceptUnplaced = 1;
     EXPECT_EQ(run->run(4), StepResult::Success);
-    EXPECT_TRUE(run.answers.messages().contains(u"1人だけコマ入れが出来ませんでした。終了しますか？"_s));
+    EXPECT_TRUE(
+        run.answers.messages().contains(u"1人だけコマ入れが出来ませんでした。終了しますか？"_s));
     ASSERT_EQ(run.state().failures.size(), 1);
     EXPECT_EQ(run.state().failures.first().day, 0);
     EXPECT_FALSE(run.state().failures.first().hidden);
@@ -129,7 +136,9 @@ TEST(SingleStep, AClassCountsAsTaughtWhenTheTeacherHasClassTen)
     TestSchool school;
     school.periods({2, 2, 2, 2, 2, 0});
     // Class 1-10 every day in period 1 (a pair placed and fixed earlier).
-    school.teacher(1).assign(u"1-10"_s, u"情報"_s, 5, 110, true).assign(u"1-1"_s, u"数学"_s, 1, 101);
+    school.teacher(1)
+        .assign(u"1-10"_s, u"情報"_s, 5, 110, true)
+        .assign(u"1-1"_s, u"数学"_s, 1, 101);
     for (int d = 1; d <= 5; ++d)
         school.place(1, d, 1, u"1-10"_s, u"情報"_s, true);
     MakerRun run(school, 1);

@@ -74,7 +74,7 @@ QStringList timetableProblems(const SchoolRecords &school, const TimetableSource
                 containsLhrAnyCase(old.label)) {
                 if (slot.code != old.code || slot.label != old.label)
                     problems << u"%1 staff %2: '%3/%4' became '%5/%6'"_s.arg(where(s)).arg(id).arg(
-                                    old.code, old.label, slot.code, slot.label);
+                        old.code, old.label, slot.code, slot.label);
             }
             if (record == 0 || !isLessonCode(slot.code))
                 continue;
@@ -86,9 +86,9 @@ QStringList timetableProblems(const SchoolRecords &school, const TimetableSource
                 if (containsLhrAnyCase(slot.label))
                     break;
                 if (period > timetable.periodCount(day))
-                    problems << u"%1 staff %2: %3 beyond the day's periods"_s.arg(where(s))
-                                    .arg(id)
-                                    .arg(slot.code);
+                    problems
+                        << u"%1 staff %2: %3 beyond the day's periods"_s.arg(where(s)).arg(id).arg(
+                               slot.code);
                 const int k = assignmentOf(staff, slot);
                 if (k < 0) {
                     problems << u"%1 staff %2: %3/%4 is none of the assignments"_s.arg(where(s))
@@ -136,7 +136,7 @@ QStringList timetableProblems(const SchoolRecords &school, const TimetableSource
         for (const auto &[room, takers] : rooms) {
             if (takers.size() > 1)
                 problems << u"%1 room %2 twice: %3"_s.arg(where(s)).arg(room).arg(
-                                takers.join(u' '));
+                    takers.join(u' '));
         }
     }
 
@@ -148,8 +148,8 @@ QStringList timetableProblems(const SchoolRecords &school, const TimetableSource
                             .arg(count)
                             .arg(e.periods);
         const std::vector<int> &held = assignmentSlots[key];
-        if (e.consecutive == 1 && e.periods == 2 && held.size() == 2 &&
-            held[1] != held[0] + 1 && ((held[0] - 1) / 8 == (held[1] - 1) / 8))
+        if (e.consecutive == 1 && e.periods == 2 && held.size() == 2 && held[1] != held[0] + 1 &&
+            ((held[0] - 1) / 8 == (held[1] - 1) / 8))
             problems << u"record %1 %2: pair not adjacent"_s.arg(key.first).arg(e.classCode);
         if (e.consecutive == 1 && e.periods == 2 && held.size() == 2 &&
             (held[0] - 1) / 8 != (held[1] - 1) / 8)
@@ -158,8 +158,8 @@ QStringList timetableProblems(const SchoolRecords &school, const TimetableSource
     for (const auto &[t, held] : groupSlots) {
         const TenkaiRec &g = school.group(t);
         if (static_cast<int>(held.size()) > g.periods)
-            problems << u"group %1: %2 lessons for %3 a week"_s.arg(t).arg(held.size()).arg(
-                            g.periods);
+            problems
+                << u"group %1: %2 lessons for %3 a week"_s.arg(t).arg(held.size()).arg(g.periods);
         if (g.consecutive == 1 && g.periods == 2 && held.size() == 2 &&
             *held.rbegin() != *held.begin() + 1)
             problems << u"group %1: pair not adjacent"_s.arg(t);
@@ -181,7 +181,8 @@ QStringList fixedGroupProblems(const SchoolRecords &school, const TimetableSourc
             const int s = g.placeDay[k] * 8 + g.placePeriod[k] + 1;
             for (const int16_t id : g.teacher) {
                 if (usable(school, id) && timetable.slot(id, s).code != code)
-                    problems << u"%1 not at its fixed %2 for staff %3"_s.arg(code, where(s)).arg(id);
+                    problems
+                        << u"%1 not at its fixed %2 for staff %3"_s.arg(code, where(s)).arg(id);
             }
         }
     }
