@@ -1,0 +1,310 @@
+#include "maker/ConsecutiveStep.h"
+
+#include "board/LessonCodes.h"
+#include "data/TextUtil.h"
+#include "maker/LoadRules.h"
+#include "maker/MakerSession.h"
+#include "maker/MakerTexts.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+using FixKind = MakerSession::FixKind;
+
+bool contains(const std::vector<int> &days, int upTo, int day)
+{
+    for (int i = 1; i <= upTo && i < static_cast<int>(days.size()); ++i) {
+        if (days[i] == day)
+            return true;
+    }
+    return false;
+}
+
+bool isRegularTeacher(const MakerSession &s, int r)
+{
+    return s.school().Id(r) > 0 && s.school().master(r).jobCode < 8;
+}
+
+} // namespace
+
+void ConsecutiveStep::emptyForPairs()
+{
+    MakerSession &s = m_session;
+    const MakerState &st = s.state();
+    for (int r = 1; r <= 100; ++r) {
+        if (!isRegularTeacher(s, r))
+            continue;
+        s.emptySlots(s.school().Id(r), [&](const TableSlot &slot) {
+            if (!isLessonCode(slot.code) || containsLhrAnyCase(slot.label) ||
+                slot.code.contains(u'×'))
+                return false;
+            const int t = TenkaiNo(slot.code);
+            return !(t > 0 && (st.FixFlag[t] == 1 || s.isLecturerGroup(t)));
+        });
+    }
+}
+
+bool ConsecutiveStep::MakeConti01()
+{
+    MakerSession &s = m_session;
+    MakerState &st = s.state();
+    s.setLabel2(MakerTexts::Running());
+    s.KoushiTenkaiBuild();
+    s.rebuildFixFlag(FixKind::OtherGroups);
+    emptyForPairs();
+
+    for (int t = 1; t <= 156; ++t) {
+        const TenkaiRec group = s.school().group(t);
+        if (st.FixFlag[t] != 1 || s.isLecturerGroup(t) || group.consecutive != 1 ||
+            group.periods < 1 || group.periods > 9)
+            continue;
+        const QString code = s.groupCode(t);
+        if (code.isEmpty())
+            continue;
+        for (int j = 1; j <= group.periods; ++j) {
+            const int day = group.placeDay[j - 1];
+            const int period = group.placePeriod[j - 1];
+            // Without a day and period of its own the lesson has no slot here; it stays
+            // where step 1 put it.
+            if (day < 0 || day > 5 || period < 0 || period > 7) {
+                s.inform(MakerTexts::UnfixedConsecutiveLesson(code, j));
+                continue;
+            }
+            const int slot = day * 8 + period + 1;
+            for (std::size_t k = 0; k < group.teacher.size(); ++k) {
+                const int teacher = group.teacher[k];
+                if (!s.usableTeacher(teacher))
+                    continue;
+                if (!s.placementTest(code, s.school().IdIndex(teacher), slot))
+                    return false;
+                Week w = s.week(teacher);
+                w.slot[slot].code = code;
+                w.slot[slot].label = slotLabelOf(group.subject[k]);
+                s.writeWeek(teacher, w);
+            }
+        }
+        s.addList1(code);
+    }
+    s.setLabel2(MakerTexts::Success());
+    s.markTableChanged();
+    return true;
+}
+
+bool ConsecutiveStep::MakeConti02()
+{
+    MakerSession &s = m_session;
+    MakerState &st = s.state();
+    s.KoushiTenkaiBuild();
+    s.rebuildFixFlag(FixKind::OtherGroups);
+    std::vector<int> days(10, 0);
+    std::vector<int> periods(10, 0);
+
+    for (int pass = 1; pass <= 101; ++pass) {
+        s.setLabel1(pass);
+        emptyForPairs();
+        bool failed = false;
+        for (int g = 3; g >= 1 && !failed; --g) {
+            for (int j = 1; j <= 52; ++j) {
+                const int t = tenkaiRecordNumber(g, j);
+                const TenkaiRec &group = s.school().group(t);
+                if (s.isLecturerGroup(t) || st.FixFlag[t] == 1 || group.consecutive != 1 ||
+                    group.periods < 1 || group.periods > 9)
+                    continue;
+                const QString code = s.groupCode(t);
+                if (code.isEmpty())
+                    continue;
+                s.setLabel2(code + MakerTexts::Running());
+                if (!placeFreeGroup(t, code, days, periods)) {
+                    failed = true;
+                    break;
+                }
+                s.addList1(code);
+            }
+        }
+        if (!failed) {
+            s.setLabel2(MakerTexts::Success());
+            s.markTableChanged();
+            return true;
+        }
+    }
+    s.inform(MakerTexts::CheckConsecutive());
+    return false;
+}
+
+bool ConsecutiveStep::placeFreeGroup(int t, const QString &code, std::vector<int> &days,
+                                     std::vector<int> &periods)
+{
+    MakerSession &s = m_session;
+    const TenkaiRec group = s.school().group(t);
+    const int n = group.periods;
+    for (int k = 1; k <= n; ++k) {
+        bool placed = false;
+        for (int attempt = 1; attempt <= 501 && !placed; ++attempt) {
+            int d = s.drawDay();
+            if (s.periodCount(d) < 1)
+                continue;
+            if (contains(days, n, d))
+                continue;
+            int p = s.drawPeriod(d);
+            if (n == 2 && k == 2) {
+                // The pair's second lesson follows the first; a pair never starts after 5.
+                p = periods[1] + 1;
+                d = days[1];
+                if (p > s.periodCount(d) || p > 6)
+                    continue;
+            }
+            const int slot = slotIndex(d, p);
+            if (!s.groupFits(t, code, slot))
+                continue;
+            days[k] = d;
+            periods[k] = p;
+            bool fits = true;
+            for (std::size_t m = 0; m < group.teacher.size() && fits; ++m) {
+                const int teacher = group.teacher[m];
+                if (!s.usableTeacher(teacher))
+                    continue;
+                Week w = s.week(teacher);
+                w.slot[slot].code = code;
+                w.slot[slot].label = slotLabelOf(group.subject[m]);
+                fits = LoadRules::consecutiveGroup(w, d);
+            }
+            if (!fits)
+                continue;
+            s.writeGroup(t, code, slot);
+            placed = true;
+        }
+        if (!placed)
+            return false;
+    }
+    return true;
+}
+
+bool ConsecutiveStep::MakeConti03()
+{
+    MakerSession &s = m_session;
+    SchoolRecords &school = s.school();
+    s.KoushiTenkaiBuild();
+    s.rebuildFixFlag(FixKind::OtherGroups);
+
+    for (int pass = 0;;) {
+        if (pass > 100) {
+            s.inform(MakerTexts::CheckConsecutive());
+            return false;
+        }
+        s.setLabel1(pass + 1);
+        s.setLabel2(MakerTexts::Running());
+
+        QStringList workList;
+        for (int r = 1; r <= 100; ++r) {
+            if (!isRegularTeacher(s, r))
+                continue;
+            const int staffId = school.Id(r);
+            const Week w = s.week(staffId);
+            int load = 0;
+            for (const TableSlot &slot : w.slot)
+                load += slot.code.contains(u'×') ? 1 : 0;
+            int consecutive = 0;
+            for (const TantouEntry &e : school.master(r).assign) {
+                const int periods = e.periods < 0 || e.periods > 10 ? 0 : e.periods;
+                load += codeKind(CleanStr(e.classCode)) == CodeKind::Group ? 2 * periods : periods;
+                consecutive += e.consecutive == 1 ? 1 : 0;
+            }
+            workList << QString::number(consecutive % 10) + rightNumber(load, 3) +
+                            rightNumber(r, 3);
+            s.emptySlots(staffId, [](const TableSlot &slot) {
+                return codeKind(slot.code) == CodeKind::SingleClass &&
+                       !containsLhrAnyCase(slot.label);
+            });
+        }
+        std::sort(workList.begin(), workList.end());
+
+        bool failed = false;
+        for (auto item = workList.crbegin(); item != workList.crend() && !failed; ++item) {
+            const int r = itemNumber(*item, 5, 3);
+            const MasterRec &rec = school.master(r);
+            if (rec.subjectCode <= 0 || rec.jobCode == 8)
+                continue;
+            const QString name = school.Name(r);
+            s.setLabel2(name + MakerTexts::Running());
+            for (int e = 0; e < 20; ++e) {
+                const TantouEntry entry = school.master(r).assign[e];
+                const QString code = CleanStr(entry.classCode);
+                if (entry.consecutive != 1 || codeKind(code) != CodeKind::SingleClass)
+                    continue;
+                if (!placeAssignment(r, school.Id(r), entry)) {
+                    ++pass;
+                    failed = true;
+                    break;
+                }
+                s.addList1(name + u'(' + code + u") ["_s + CleanStr(entry.subject) + u']');
+            }
+        }
+        if (failed)
+            continue;
+        s.markTableChanged();
+        s.setLabel2(MakerTexts::Success());
+        return true;
+    }
+}
+
+bool ConsecutiveStep::placeAssignment(int r, int staffId, const TantouEntry &entry)
+{
+    MakerSession &s = m_session;
+    const QString code = CleanStr(entry.classCode);
+    const QString label = slotLabelOf(entry.subject);
+    const int n = entry.periods;
+    if (n < 1)
+        return true;
+    std::vector<int> days(n + 1, 0);
+    std::vector<int> periods(n + 1, 0);
+    for (int k = 1; k <= n; ++k) {
+        const QString digits = s.weightedDayDigits(s.week(staffId));
+        // No free period left: no try could succeed.
+        if (digits.isEmpty())
+            return false;
+        bool placed = false;
+        for (int attempt = 1; attempt <= 1000 && !placed; ++attempt) {
+            int d = s.drawWeightedDay(digits);
+            if (contains(days, n, d))
+                continue;
+            int p = s.drawPeriod(d);
+            // A pair starts in period 1, 3, 5, 7 or 8.
+            if (k == 1 && (p == 2 || p == 4 || p == 6))
+                continue;
+            if (n == 2 && k == 2) {
+                p = periods[1] + 1;
+                d = days[1];
+                if (p > s.periodCount(d))
+                    continue;
+            }
+            const int slot = slotIndex(d, p);
+            Week w = s.week(staffId);
+            // Also for the first lesson: the placement test would let another assignment of
+            // the same class be written over.
+            if (!w.slot[slot].code.isEmpty())
+                continue;
+            if (!s.placementTest(code, r, slot, entry.room))
+                continue;
+            days[k] = d;
+            periods[k] = p;
+            w.slot[slot].code = code;
+            w.slot[slot].label = label;
+            if (!LoadRules::consecutiveSingle(w, d))
+                continue;
+            w.slot[slot].fixed = u"1"_s;
+            s.writeWeek(staffId, w);
+            s.showTeacher(staffId);
+            placed = true;
+        }
+        if (!placed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace soranowa

@@ -1,0 +1,200 @@
+#include "maker/GroupStep.h"
+
+#include "board/LessonCodes.h"
+#include "maker/LoadRules.h"
+#include "maker/MakerSession.h"
+#include "maker/MakerTexts.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+GroupStep::Result GroupStep::MakeDouji()
+{
+    MakerSession &s = m_session;
+    MakerState &st = s.state();
+    SchoolRecords &school = s.school();
+    for (int k = 0;;) {
+        if (k > 1000) {
+            s.inform(MakerTexts::StartFromLecturers());
+            return Result::Failed;
+        }
+        s.KoushiTenkaiBuild();
+        s.rebuildFixFlag(MakerSession::FixKind::OtherGroups);
+        // How many groups of its grade each class belongs to.
+        std::array<std::array<int, 4>, 15> classUse{};
+        for (int t = 1; t <= 156; ++t) {
+            const TenkaiRec &group = school.group(t);
+            const int g = (t - 1) / 52 + 1;
+            for (int c = 1; c <= 14; ++c)
+                classUse[c][g] += group.classFlags[c] == 1 ? 1 : 0;
+        }
+        s.setLabel1(k + 1);
+        s.random().reseed();
+
+        // What this step and step 4 own goes: single-class lessons that are not fixed and
+        // the free groups. Fixed lessons, the other groups, closed periods, meetings and
+        // homerooms stay.
+        for (int r = 1; r <= 100; ++r) {
+            const int staffId = school.Id(r);
+            if (staffId == 0 || school.master(r).jobCode == 8)
+                continue;
+            s.emptySlots(staffId, [&](const TableSlot &slot) {
+                if (!isLessonCode(slot.code) || containsLhrAnyCase(slot.label) ||
+                    slot.code.contains(u'×') || slot.isFixed())
+                    return false;
+                if (codeKind(slot.code) == CodeKind::SingleClass)
+                    return true;
+                const int t = TenkaiNo(slot.code);
+                return !(t > 0 && (st.FixFlag[t] == 1 || school.group(t).consecutive == 1 ||
+                                   s.isLecturerGroup(t)));
+            });
+        }
+
+        s.clearList1();
+        QStringList workList;
+        for (int t = 1; t <= 156; ++t) {
+            const TenkaiRec &group = school.group(t);
+            const int teachers =
+                static_cast<int>(std::count_if(group.teacher.begin(), group.teacher.end(),
+                                               [](int16_t id) { return id >= 1 && id <= 100; }));
+            if (teachers == 0)
+                continue;
+            int difficulty = 0;
+            if (group.grade >= 1 && group.grade <= 3) {
+                for (int c = 1; c <= 14; ++c)
+                    difficulty += group.classFlags[c] == 1 ? classUse[c][group.grade] : 0;
+            }
+            workList << rightNumber(teachers, 2) + rightNumber(difficulty, 3) +
+                            rightNumber(group.periods, 2) + rightNumber(t, 3);
+        }
+        std::sort(workList.begin(), workList.end());
+
+        bool failed = false;
+        for (auto item = workList.crbegin(); item != workList.crend() && !failed; ++item) {
+            const int t = itemNumber(*item, 8, 3);
+            if (s.StopFlag())
+                return Result::Stopped;
+            const TenkaiRec &group = school.group(t);
+            if (s.isLecturerGroup(t) || st.FixFlag[t] == 1 || group.consecutive == 1 ||
+                group.periods < 1 || group.periods > 9)
+                continue;
+            const QString code = s.groupCode(t);
+            if (code.isEmpty())
+                continue;
+            m_days.fill(0);
+            m_periods.fill(0);
+            m_dayMark = QString(10, u' ');
+            s.setLabel2(u'(' + QString::number(k + 1) + u") "_s + code + MakerTexts::Running());
+            const int n = group.periods;
+            for (int o = 1; o <= n; ++o) {
+                const Lesson result = placeLesson(t, code, o);
+                if (result == Lesson::Stopped)
+                    return Result::Stopped;
+                if (result == Lesson::Failed) {
+                    countFailure(code);
+                    ++k;
+                    failed = true;
+                    break;
+                }
+            }
+            if (!failed)
+                s.addList1(code);
+        }
+        if (failed)
+            continue;
+        s.setLabel2(QString::number(k + 1) + MakerTexts::PassSuccess());
+        s.markTableChanged();
+        return Result::Success;
+    }
+}
+
+GroupStep::Lesson GroupStep::placeLesson(int t, const QString &code, int o)
+{
+    MakerSession &s = m_session;
+    const TenkaiRec group = s.school().group(t);
+    const int n = group.periods;
+    const int sameDayLimit = s.options().sameDayLimit;
+    for (int attempt = 1;; ++attempt) {
+        if (s.StopFlag())
+            return Lesson::Stopped;
+        if (attempt > 501)
+            return Lesson::Failed;
+        const bool early = attempt <= 300;
+
+        const int d = s.drawDay();
+        if (s.periodCount(d) < 1)
+            continue;
+        if (n <= sameDayLimit &&
+            std::find(m_days.begin() + 1, m_days.begin() + n + 1, d) != m_days.begin() + n + 1)
+            continue;
+        if (n == 2 && o == 2) {
+            const int apart = std::abs(d - m_days[1]);
+            if ((early && apart < 2) || apart > 3)
+                continue;
+        }
+        const int p = s.drawPeriod(d);
+        if (early && n == 2 && o == 2) {
+            const int p1 = m_periods[1];
+            if ((p > 5 && p1 > 5) || (p == 1 && p1 == 1))
+                continue;
+        }
+        if (early && n == 3 && o == 3 && p > 4 && m_periods[1] > 4 && m_periods[2] > 4)
+            continue;
+        bool taken = false;
+        for (int i = 1; i < o; ++i)
+            taken = taken || (m_days[i] == d && m_periods[i] == p);
+        if (taken)
+            continue;
+
+        const int slot = slotIndex(d, p);
+        if (!s.groupFits(t, code, slot))
+            continue;
+        m_days[o] = d;
+        m_periods[o] = p;
+        // At most two lessons of a group on one day.
+        std::array<int, 11> perDay{};
+        bool crowded = false;
+        for (int i = 1; i <= o; ++i)
+            crowded = crowded || ++perDay[m_days[i]] >= 3;
+        if (crowded)
+            continue;
+
+        bool fits = true;
+        for (std::size_t m = 0; m < group.teacher.size() && fits; ++m) {
+            const int teacher = group.teacher[m];
+            if (!s.usableTeacher(teacher))
+                continue;
+            Week w = s.week(teacher);
+            w.slot[slot].code = code;
+            w.slot[slot].label = slotLabelOf(group.subject[m]);
+            fits = LoadRules::groupLesson(w, d, p, s.periodCount(d), s.options());
+        }
+        if (!fits)
+            continue;
+
+        m_dayMark[d - 1] = u'1';
+        // Three lessons on three days in a row only when nothing else was found.
+        if (early && n == 3 && m_dayMark.contains(u"111"_s))
+            continue;
+
+        s.writeGroup(t, code, slot);
+        return Lesson::Placed;
+    }
+}
+
+void GroupStep::countFailure(const QString &code)
+{
+    MakerSession &s = m_session;
+    // 2-#C counts in the same cell as 2-C.
+    const int letter = code.back().unicode() - u'A' + 1;
+    const int grade = codeGrade(code);
+    if (letter < 1 || letter > 26 || grade < 1 || grade > 3)
+        return;
+    const int count = ++s.state().groupFailures[letter][grade];
+    s.progress().groupFailureCounted(letter, grade, count);
+}
+
+} // namespace soranowa

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace soranowa {
+
+class MakerSession;
+
+// Step 3: the simultaneous-expansion groups the earlier steps left (not a lecturer group,
+// not fixed, not consecutive), the hardest first. A group lesson that finds no period makes
+// the whole pass start again, up to 1001 passes; the failures are counted per group.
+class GroupStep
+{
+public:
+    explicit GroupStep(MakerSession &session) : m_session(session) {}
+
+    enum class Result
+    {
+        Success,
+        Failed,
+        Stopped
+    };
+    Result MakeDouji();
+
+private:
+    enum class Lesson
+    {
+        Placed,
+        Failed,
+        Stopped
+    };
+    Lesson placeLesson(int t, const QString &code, int o);
+    void countFailure(const QString &code);
+
+    MakerSession &m_session;
+    // Per group: the day and period of each lesson (1..9), lessons per day and the day mark.
+    std::array<int, 10> m_days{};
+    std::array<int, 10> m_periods{};
+    QString m_dayMark;
+};
+
+} // namespace soranowa

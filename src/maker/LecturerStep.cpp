@@ -1,0 +1,375 @@
+#include "maker/LecturerStep.h"
+
+#include "board/LessonCodes.h"
+#include "data/TextUtil.h"
+#include "maker/MakerSession.h"
+#include "maker/MakerTexts.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+using FixKind = MakerSession::FixKind;
+
+bool usablePeriods(int n)
+{
+    return n >= 1 && n <= 9;
+}
+
+bool contains(const std::vector<int> &days, int upTo, int day)
+{
+    for (int i = 1; i <= upTo && i < static_cast<int>(days.size()); ++i) {
+        if (days[i] == day)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void LecturerStep::MakeKoushi0()
+{
+    MakerSession &s = m_session;
+    MakerState &st = s.state();
+    int attempt = 0;
+    for (;;) {
+        s.KoushiTenkaiBuild();
+        s.rebuildFixFlag(FixKind::LecturerGroups);
+        if (attempt > 10) {
+            s.inform(MakerTexts::CheckLecturers());
+            st.KoushiOk = 0;
+            return;
+        }
+        s.setLabel1(attempt + 1);
+        s.setLabel2(MakerTexts::Initialising());
+
+        // Every lesson goes; closed periods, meetings and homerooms stay.
+        for (int staffId = 1; staffId <= 100; ++staffId) {
+            s.emptySlots(staffId, [](const TableSlot &slot) {
+                return isLessonCode(slot.code) && !containsLhrAnyCase(slot.label);
+            });
+        }
+
+        MakeFixed();
+        if (st.FixedOk != -1) {
+            st.KoushiOk = 0;
+            return;
+        }
+
+        // Fixed lecturer groups. MakeFixed has placed every fixed group of this pass, and
+        // placing one again would give it lessons beyond its count; only a group it did not
+        // reach (a stop request) is placed here.
+        s.clearList1();
+        bool failed = false;
+        for (int t = 1; t <= 156 && !failed; ++t) {
+            if (st.FixFlag[t] != 1 || !s.isLecturerGroup(t) ||
+                !usablePeriods(s.school().group(t).periods))
+                continue;
+            const QString code = s.groupCode(t);
+            if (code.isEmpty())
+                continue;
+            if (!m_fixedPlaced[t] && !placeFixedGroup(t, 101)) {
+                s.inform(code + MakerTexts::NotPlacedBox());
+                ++attempt;
+                failed = true;
+                break;
+            }
+            s.addList1(code);
+        }
+        if (failed)
+            continue;
+
+        // Free lecturer groups, the top grade first.
+        for (int g = 3; g >= 1 && !failed; --g) {
+            for (int j = 1; j <= 52; ++j) {
+                const int t = tenkaiRecordNumber(g, j);
+                if (!s.isLecturerGroup(t) || st.FixFlag[t] == 1 ||
+                    !usablePeriods(s.school().group(t).periods))
+                    continue;
+                const QString code = s.groupCode(t);
+                if (code.isEmpty())
+                    continue;
+                s.setLabel2(code + MakerTexts::Processing());
+                if (!placeFreeLecturerGroup(t, code)) {
+                    s.setLabel2(code + MakerTexts::NotPlacedLabel());
+                    ++attempt;
+                    failed = true;
+                    break;
+                }
+                s.addList1(code);
+            }
+        }
+        if (failed)
+            continue;
+
+        s.setLabel2(MakerTexts::Success());
+        st.KoushiOk = -1;
+        s.markTableChanged();
+        return;
+    }
+}
+
+bool LecturerStep::placeFreeLecturerGroup(int t, const QString &code)
+{
+    MakerSession &s = m_session;
+    const TenkaiRec group = s.school().group(t);
+    const int n = group.periods;
+    std::vector<int> days(n + 1, 0);
+    std::vector<int> periods(n + 1, 0);
+    for (int k = 1; k <= n; ++k) {
+        bool placed = false;
+        for (int attempt = 1; attempt <= 101 && !placed; ++attempt) {
+            s.random().reseed();
+            int d = s.drawDay();
+            if (s.periodCount(d) < 1)
+                continue;
+            if (contains(days, k - 1, d))
+                continue;
+            int p = s.drawPeriod(d);
+            if (n == 2 && k == 2 && group.consecutive == 1) {
+                p = periods[1] + 1;
+                d = days[1];
+                if (p > s.periodCount(d))
+                    continue;
+            }
+            const int slot = slotIndex(d, p);
+            if (!s.groupFits(t, code, slot))
+                continue;
+            days[k] = d;
+            periods[k] = p;
+            s.writeGroup(t, code, slot);
+            placed = true;
+        }
+        if (!placed)
+            return false;
+    }
+    return true;
+}
+
+void LecturerStep::MakeFixed()
+{
+    MakerSession &s = m_session;
+    MakerState &st = s.state();
+    int attempt = 0;
+    for (;;) {
+        s.setLabel2(MakerTexts::Running());
+        s.KoushiTenkaiBuild();
+        s.rebuildFixFlag(FixKind::AllGroups);
+        if (attempt > 10) {
+            s.inform(MakerTexts::CheckFixed());
+            st.FixedOk = 0;
+            return;
+        }
+
+        // Everything but the lecturer groups goes.
+        for (int r = 1; r <= 100; ++r) {
+            const int staffId = s.school().Id(r);
+            if (staffId == 0)
+                continue;
+            s.emptySlots(staffId, [&s](const TableSlot &slot) {
+                return isLessonCode(slot.code) && !containsLhrAnyCase(slot.label) &&
+                       !slot.code.contains(u'×') && !s.isLecturerGroup(TenkaiNo(slot.code));
+            });
+        }
+
+        s.clearList1();
+        m_fixedPlaced.fill(false);
+        bool failed = false;
+        for (int t = 1; t <= 156; ++t) {
+            if (st.FixFlag[t] != 1)
+                continue;
+            if (s.StopFlag())
+                return;
+            if (!usablePeriods(s.school().group(t).periods))
+                continue;
+            const QString code = s.groupCode(t);
+            if (code.isEmpty())
+                continue;
+            if (!placeFixedGroup(t, 51)) {
+                s.inform(code + MakerTexts::NotPlacedBox());
+                ++attempt;
+                failed = true;
+                break;
+            }
+            m_fixedPlaced[t] = true;
+            s.addList1(code);
+        }
+        if (failed)
+            continue;
+
+        s.setLabel2(MakerTexts::Success());
+        st.FixedOk = -1;
+        s.markTableChanged();
+        return;
+    }
+}
+
+bool LecturerStep::placeFixedGroup(int t, int tries)
+{
+    MakerSession &s = m_session;
+    const TenkaiRec group = s.school().group(t);
+    const QString code = s.groupCode(t);
+    const int n = group.periods;
+    std::vector<int> days(n + 1, 0);
+    std::vector<int> periods(n + 1, 0);
+    for (int k = 1; k <= n; ++k) {
+        const int fixedDay =
+            k - 1 < static_cast<int>(group.placeDay.size()) ? group.placeDay[k - 1] : -1;
+        const int fixedPeriod =
+            k - 1 < static_cast<int>(group.placePeriod.size()) ? group.placePeriod[k - 1] : -1;
+        bool placed = false;
+        for (int attempt = 1; attempt <= tries && !placed; ++attempt) {
+            int d = fixedDay + 1;
+            if (fixedDay < 0) {
+                d = s.drawDay();
+                if (s.periodCount(d) < 1)
+                    continue;
+            }
+            int p = fixedPeriod + 1;
+            if (fixedPeriod < 0) {
+                if (s.periodCount(d) < 1)
+                    continue;
+                p = s.drawPeriod(d);
+            }
+            // A fixed period may lie beyond the day's periods, but never outside the week.
+            if (d < 1 || d > 6 || p < 1 || p > 8)
+                continue;
+            // Two lessons of a group in one period would leave it a lesson short.
+            bool taken = false;
+            for (int i = 1; i < k; ++i)
+                taken = taken || (days[i] == d && periods[i] == p);
+            if (taken)
+                continue;
+            const int slot = slotIndex(d, p);
+            if (!s.groupFits(t, code, slot))
+                continue;
+            s.writeGroup(t, code, slot);
+            days[k] = d;
+            periods[k] = p;
+            placed = true;
+        }
+        if (!placed)
+            return false;
+    }
+    return true;
+}
+
+bool LecturerStep::MakeKoushi1()
+{
+    MakerSession &s = m_session;
+    SchoolRecords &school = s.school();
+    for (int attempt = 0; attempt < 21;) {
+        s.setLabel1(attempt + 1);
+        s.setLabel2(MakerTexts::Running());
+
+        QStringList workList;
+        for (int r = 1; r <= 100; ++r) {
+            const int staffId = school.Id(r);
+            if (staffId == 0 || school.master(r).jobCode != 8)
+                continue;
+            int total = 0;
+            int consecutive = 0;
+            for (const TantouEntry &e : school.master(r).assign) {
+                total += e.periods;
+                consecutive += e.consecutive == 1 ? 1 : 0;
+            }
+            workList << QString::number(consecutive % 10) + rightNumber(total, 2) +
+                            rightNumber(r, 3);
+            // The lecturer's single-class lessons go; homerooms stay.
+            s.emptySlots(staffId, [](const TableSlot &slot) {
+                return codeKind(slot.code) == CodeKind::SingleClass &&
+                       !containsLhrAnyCase(slot.label);
+            });
+        }
+        std::sort(workList.begin(), workList.end());
+
+        s.clearList1();
+        bool failed = false;
+        for (auto item = workList.crbegin(); item != workList.crend() && !failed; ++item) {
+            const int r = itemNumber(*item, 4, 3);
+            if (school.master(r).jobCode != 8)
+                continue;
+            const int staffId = school.Id(r);
+            s.setLabel2(school.Name(r) + MakerTexts::Running() + QString::number(attempt + 1));
+            s.addList1(school.Name(r));
+            for (int e = 0; e < 20 && !failed; ++e) {
+                const TantouEntry entry = school.master(r).assign[e];
+                const QString code = CleanStr(entry.classCode);
+                if (codeKind(code) != CodeKind::SingleClass)
+                    continue;
+                if (!placeLecturerLessons(r, staffId, entry)) {
+                    ++attempt;
+                    failed = true;
+                }
+            }
+            if (!failed)
+                s.showTeacher(staffId);
+        }
+        if (failed)
+            continue;
+        s.markTableChanged();
+        s.setLabel2(MakerTexts::Success());
+        return true;
+    }
+    s.inform(MakerTexts::CheckLecturersOrRestart());
+    return false;
+}
+
+bool LecturerStep::placeLecturerLessons(int r, int staffId, const TantouEntry &entry)
+{
+    MakerSession &s = m_session;
+    const QString code = CleanStr(entry.classCode);
+    const QString label = slotLabelOf(entry.subject);
+    const int n = entry.periods;
+    const bool pair = entry.consecutive == 1;
+    if (n < 1)
+        return true;
+    std::vector<int> days(n + 1, 0);
+    std::vector<int> periods(n + 1, 0);
+    for (int k = 1; k <= n; ++k) {
+        bool placed = false;
+        for (int attempt = 1; attempt <= 1000 && !placed; ++attempt) {
+            int d = s.drawDay();
+            if (s.periodCount(d) < 1)
+                continue;
+            int p = s.drawPeriod(d);
+            if (n == 2 && k == 2 && pair) {
+                p = periods[1] + 1;
+                d = days[1];
+                if (p > s.periodCount(d))
+                    continue;
+            }
+            const int slot = slotIndex(d, p);
+            Week w = s.week(staffId);
+            // Closed, or already holding a lesson: the test alone would let a lesson of the
+            // same class be written over.
+            if (!w.slot[slot].isEmpty())
+                continue;
+            if (!pair && contains(days, k - 1, d))
+                continue;
+            // The two lessons of a two-lesson subject at least two days apart, while that
+            // can still be found.
+            if (!pair && n == 2 && k == 2 && attempt <= 600 && std::abs(d - days[1]) < 2)
+                continue;
+            if (!s.placementTest(code, r, slot, entry.room))
+                continue;
+            days[k] = d;
+            periods[k] = p;
+            w.slot[slot].code = code;
+            w.slot[slot].label = label;
+            w.slot[slot].fixed = pair ? u"1"_s : QString();
+            s.writeWeek(staffId, w);
+            placed = true;
+        }
+        if (!placed)
+            return false;
+    }
+    return true;
+}
+
+} // namespace soranowa

@@ -1,0 +1,179 @@
+#include "maker/Maker.h"
+
+#include "board/LessonCodes.h"
+#include "data/TextUtil.h"
+#include "maker/ConsecutiveStep.h"
+#include "maker/GroupStep.h"
+#include "maker/LecturerStep.h"
+#include "maker/MakerTexts.h"
+#include "maker/SingleStep.h"
+
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+Maker::Maker(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
+    : m_session(std::make_unique<MakerSession>(ctx, ask, progress))
+{
+}
+
+Maker::~Maker() = default;
+
+void Maker::toolbarClicked()
+{
+    MakerState &st = m_session->state();
+    m_session->clearStop();
+    st.SearchLevel = 0;
+    st.KoushiOk = 0;
+    m_session->setLabel2(QString());
+}
+
+void Maker::chooseStep(int step)
+{
+    toolbarClicked();
+    if (step < 1 || step > 4)
+        return;
+    m_session->state().StepNo = step;
+    m_session->setLabel6(MakerTexts::StepChosen(step));
+    if (step == 2 || step == 3)
+        m_session->clearList1();
+}
+
+StepResult Maker::run(int step)
+{
+    chooseStep(step);
+    return execute();
+}
+
+StepResult Maker::execute()
+{
+    toolbarClicked();
+    try {
+        return runChosen();
+    } catch (const MakerWriteError &error) {
+        m_session->inform(error.message);
+        return StepResult::Failed;
+    }
+}
+
+StepResult Maker::runChosen()
+{
+    MakerSession &s = *m_session;
+    MakerState &st = s.state();
+    const int step = st.StepNo;
+    switch (step) {
+    case 1: {
+        if (!s.confirm(MakerTexts::ConfirmStep(1)))
+            return StepResult::Cancelled;
+        s.setLabel6(MakerTexts::StepRunning(1));
+        LecturerStep lecturers(s);
+        lecturers.MakeKoushi0();
+        if (st.KoushiOk != -1)
+            return s.StopFlag() ? StepResult::Stopped : StepResult::Failed;
+        return lecturers.MakeKoushi1() ? StepResult::Success : StepResult::Failed;
+    }
+    case 2: {
+        if (!s.confirm(MakerTexts::ConfirmStep(2)))
+            return StepResult::Cancelled;
+        s.setLabel6(MakerTexts::StepRunning(2));
+        ConsecutiveStep pairs(s);
+        // Each runs whatever the one before reported.
+        const bool fixedPairs = pairs.MakeConti01();
+        const bool groupPairs = pairs.MakeConti02();
+        const bool singlePairs = pairs.MakeConti03();
+        return fixedPairs && groupPairs && singlePairs ? StepResult::Success : StepResult::Failed;
+    }
+    case 3: {
+        st.groupFailures = {};
+        s.progress().groupFailuresCleared();
+        s.setLabel6(MakerTexts::StepRunning(3));
+        switch (GroupStep(s).MakeDouji()) {
+        case GroupStep::Result::Success:
+            return StepResult::Success;
+        case GroupStep::Result::Stopped:
+            return StepResult::Stopped;
+        case GroupStep::Result::Failed:
+            return StepResult::Failed;
+        }
+        return StepResult::Failed;
+    }
+    case 4: {
+        if (!s.confirm(MakerTexts::ConfirmStep(4)))
+            return StepResult::Cancelled;
+        s.setLabel6(MakerTexts::StepRunning(4));
+        st.SearchLevel = 0;
+        switch (SingleStep(s).MakeTandoku()) {
+        case SingleStep::Result::Success:
+            return StepResult::Success;
+        case SingleStep::Result::Stopped:
+            return StepResult::Stopped;
+        case SingleStep::Result::Cancelled:
+            return StepResult::Cancelled;
+        }
+        return StepResult::Failed;
+    }
+    default:
+        return StepResult::NotRun;
+    }
+}
+
+void Maker::close()
+{
+    m_session->state().SearchLevel = 0;
+    m_session->personal().clear();
+    m_session->showTeacher(0);
+}
+
+MakerSummary summarizeTimetable(const SchoolRecords &school, const TimetableSource &timetable)
+{
+    MakerSummary summary;
+    for (int r = 1; r <= 100; ++r) {
+        const int staffId = school.Id(r);
+        if (staffId == 0)
+            continue;
+        const StaffMember &staff = school.staff(r);
+        const Week week = timetable.week(staffId);
+        for (int k = 0; k < 20; ++k) {
+            const TantouEntry &e = staff.rec.assign[k];
+            const QString code = CleanStr(e.classCode);
+            if (codeKind(code) != CodeKind::SingleClass || e.periods < 1)
+                continue;
+            int held = 0;
+            for (int s = 1; s <= 48 && s < static_cast<int>(week.slot.size()); ++s) {
+                const TableSlot &slot = week.slot[s];
+                if (slot.code == code && staff.labelNames(k, slot.label) &&
+                    !containsLhrAnyCase(slot.label))
+                    ++held;
+            }
+            summary.lessons += e.periods;
+            summary.placed += std::min<int>(held, e.periods);
+        }
+    }
+    for (int t = 1; t <= 156; ++t) {
+        const TenkaiRec &group = school.group(t);
+        if (group.periods < 1 || group.periods > 9)
+            continue;
+        std::vector<int> teachers;
+        for (const int16_t id : group.teacher) {
+            if (school.IdIndex(id) > 0)
+                teachers.push_back(id);
+        }
+        if (teachers.empty())
+            continue;
+        const QString code = QString::number(group.grade) + u'-' + group.letter.trimmed();
+        int held = 0;
+        for (int s = 1; s <= 48; ++s) {
+            bool all = true;
+            for (const int id : teachers)
+                all = all && timetable.slot(id, s).code == code;
+            held += all ? 1 : 0;
+        }
+        summary.lessons += group.periods;
+        summary.placed += std::min<int>(held, group.periods);
+    }
+    return summary;
+}
+
+} // namespace soranowa

@@ -1,0 +1,261 @@
+#include "maker/MakerSession.h"
+
+#include "app/AppContext.h"
+#include "board/LessonCodes.h"
+#include "data/TextUtil.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+MakerSession::MakerSession(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
+    : m_ctx(ctx), m_ask(ask), m_progress(progress ? progress : &m_silent), m_school(ctx),
+      m_timetable(ctx), m_rules(m_school, m_timetable), m_personal(m_school, m_timetable),
+      m_vacancies(std::make_unique<TimetableClassVacancies>(m_school, m_timetable))
+{
+}
+
+MakerSession::~MakerSession() = default;
+
+void MakerSession::setVacancies(std::unique_ptr<ClassVacancies> vacancies)
+{
+    if (vacancies)
+        m_vacancies = std::move(vacancies);
+}
+
+// ---- What the screen shows ----------------------------------------------------------------
+
+void MakerSession::setLabel1(int number)
+{
+    m_state.Label1 = QString::number(number);
+    m_progress->attemptChanged(number);
+}
+
+void MakerSession::setLabel2(const QString &text)
+{
+    m_state.Label2 = text;
+    m_progress->statusChanged(text);
+}
+
+void MakerSession::setLabel6(const QString &text)
+{
+    m_state.Label6 = text;
+    m_progress->stepMessage(text);
+}
+
+void MakerSession::clearList1()
+{
+    m_state.List1.clear();
+    m_progress->listCleared();
+}
+
+void MakerSession::addList1(const QString &line)
+{
+    m_state.List1.append(line);
+    m_progress->listAdded(line);
+}
+
+void MakerSession::failuresChanged()
+{
+    m_progress->failuresChanged(m_state.failures);
+}
+
+void MakerSession::showTeacher(int staffId)
+{
+    m_progress->teacherShown(staffId);
+}
+
+void MakerSession::inform(const QString &text)
+{
+    Question q;
+    q.text = text;
+    q.icon = Question::Icon::Information;
+    q.okIsDefault = true;
+    m_ask.inform(q);
+}
+
+bool MakerSession::confirm(const QString &text)
+{
+    Question q;
+    q.text = text;
+    q.icon = Question::Icon::Information;
+    q.okIsDefault = false;
+    return m_ask.confirm(q);
+}
+
+void MakerSession::markTableChanged()
+{
+    m_school.markTableChanged();
+}
+
+// ---- Groups ---------------------------------------------------------------------------------
+
+void MakerSession::KoushiTenkaiBuild()
+{
+    // The same rule as the store's index, read through the decoded records.
+    m_state.KoushiTenkai.fill(0);
+    for (int t = 1; t <= 156; ++t) {
+        const TenkaiRec &group = m_school.group(t);
+        if (group.periods < 1 || group.periods > 9)
+            continue;
+        for (const int16_t teacher : group.teacher) {
+            const int r = m_school.IdIndex(teacher);
+            if (r > 0 && m_school.master(r).jobCode == 8)
+                m_state.KoushiTenkai[t] = 1;
+        }
+    }
+}
+
+bool MakerSession::isLecturerGroup(int t) const
+{
+    return t >= 1 && t <= 156 && m_state.KoushiTenkai[t] == 1;
+}
+
+void MakerSession::rebuildFixFlag(FixKind kind)
+{
+    m_state.FixFlag.fill(0);
+    for (int t = 1; t <= 156; ++t) {
+        if (m_school.group(t).placeDay[0] < 0)
+            continue;
+        const bool lecturer = isLecturerGroup(t);
+        if ((kind == FixKind::LecturerGroups && !lecturer) ||
+            (kind == FixKind::OtherGroups && lecturer))
+            continue;
+        m_state.FixFlag[t] = 1;
+    }
+}
+
+QString MakerSession::groupCode(int t) const
+{
+    const TenkaiRec &group = m_school.group(t);
+    const QString code = QString::number(group.grade) + u'-' + group.letter.trimmed();
+    return TenkaiNo(code) == t ? code : QString();
+}
+
+bool MakerSession::usableTeacher(int staffId) const
+{
+    return staffId >= 1 && staffId <= 100 && m_school.IdIndex(staffId) > 0;
+}
+
+bool MakerSession::groupFits(int t, const QString &code, int slot) const
+{
+    const TenkaiRec &group = m_school.group(t);
+    for (const int16_t teacher : group.teacher) {
+        if (usableTeacher(teacher) && !placementTest(code, m_school.IdIndex(teacher), slot))
+            return false;
+    }
+    return true;
+}
+
+void MakerSession::writeGroup(int t, const QString &code, int slot)
+{
+    const TenkaiRec group = m_school.group(t);
+    for (std::size_t m = 0; m < group.teacher.size(); ++m) {
+        const int teacher = group.teacher[m];
+        if (!usableTeacher(teacher))
+            continue;
+        Week w = week(teacher);
+        w.slot[slot].code = code;
+        w.slot[slot].label = slotLabelOf(group.subject[m]);
+        writeWeek(teacher, w);
+    }
+}
+
+// ---- The week and the draws -----------------------------------------------------------------
+
+int MakerSession::periodCount(int day) const
+{
+    return m_timetable.periodCount(day);
+}
+
+int MakerSession::drawDay()
+{
+    return static_cast<int>(m_random.rnd() * 7) + 1;
+}
+
+int MakerSession::drawPeriod(int day)
+{
+    const int periods = periodCount(day);
+    if (periods < 1)
+        return 1;
+    int p = 0;
+    do {
+        p = static_cast<int>(m_random.rnd() * 8) + 1;
+    } while (p > periods);
+    return p;
+}
+
+QString MakerSession::weightedDayDigits(const Week &week) const
+{
+    QString digits;
+    for (int d = 1; d <= 6; ++d) {
+        const int periods = periodCount(d);
+        int free = periods;
+        // Saturday counts all its periods as free.
+        if (d <= 5) {
+            for (int p = 1; p <= periods; ++p) {
+                if (!week.slot[slotIndex(d, p)].label.isEmpty())
+                    --free;
+            }
+        }
+        digits += QString(free, QChar(u'0' + d));
+    }
+    return digits;
+}
+
+int MakerSession::drawWeightedDay(const QString &digits)
+{
+    const auto total = digits.size();
+    if (total == 0)
+        return 0;
+    const auto position =
+        std::min<qsizetype>(static_cast<qsizetype>(m_random.rnd() * total), total - 1);
+    return digits[position].unicode() - u'0';
+}
+
+bool MakerSession::placementTest(const QString &code, int record, int slot, int room) const
+{
+    return m_rules.KomaCheck({code, record, slot, room}).isFree();
+}
+
+void MakerSession::writeWeek(int staffId, const Week &week)
+{
+    if (!m_timetable.writeWeek(staffId, week))
+        throw MakerWriteError{m_timetable.lastError()};
+}
+
+void MakerSession::emptySlot(TableSlot &slot)
+{
+    slot.code.clear();
+    slot.label.clear();
+    slot.fixed = u"0"_s;
+}
+
+void MakerSession::emptySlots(int staffId, const std::function<bool(const TableSlot &)> &pick)
+{
+    Week w = week(staffId);
+    bool changed = false;
+    for (TableSlot &slot : w.slot) {
+        if (pick(slot)) {
+            emptySlot(slot);
+            changed = true;
+        }
+    }
+    if (changed)
+        writeWeek(staffId, w);
+}
+
+QString rightNumber(int n, int width)
+{
+    QString text = QString::number(n);
+    if (text.size() > width)
+        return text.right(width);
+    return text.rightJustified(width, u' ');
+}
+
+int itemNumber(const QString &item, int from, int width)
+{
+    return item.mid(from - 1, width).trimmed().toInt();
+}
+
+} // namespace soranowa

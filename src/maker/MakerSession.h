@@ -1,0 +1,146 @@
+#pragma once
+
+#include "board/PersonalTimetable.h"
+#include "board/RegularTimetable.h"
+#include "board/SchoolRecords.h"
+#include "board/SlotRules.h"
+#include "maker/ClassVacancies.h"
+#include "maker/MakerInteraction.h"
+#include "maker/MakerOptions.h"
+#include "maker/MakerProgress.h"
+#include "maker/MakerRandom.h"
+#include "maker/MakerState.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace soranowa {
+
+class AppContext;
+
+// A write to Table.Dat failed: the running step ends and the user is told.
+struct MakerWriteError
+{
+    QString message;
+};
+
+// One maker screen's worth of engine: the open school, the timetable it writes, the
+// personal timetable and class vacancies it drives, the options, the random source, the
+// state kept between commands, and the vocabulary every step shares (random draws, the
+// placement test, group codes, the stop flag, progress).
+class MakerSession
+{
+public:
+    MakerSession(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress = nullptr);
+    ~MakerSession();
+    MakerSession(const MakerSession &) = delete;
+    MakerSession &operator=(const MakerSession &) = delete;
+
+    AppContext &context() const { return m_ctx; }
+    SchoolRecords &school() { return m_school; }
+    const SchoolRecords &school() const { return m_school; }
+    RegularTimetable &timetable() { return m_timetable; }
+    const SlotRules &rules() const { return m_rules; }
+    PersonalTimetable &personal() { return m_personal; }
+    ClassVacancies &vacancies() { return *m_vacancies; }
+    // Replaces how the adjustment pass learns the classes' free periods.
+    void setVacancies(std::unique_ptr<ClassVacancies> vacancies);
+    MakerInteraction &ask() { return m_ask; }
+    MakerProgress &progress() { return *m_progress; }
+    MakerOptions &options() { return m_options; }
+    MakerRandom &random() { return m_random; }
+    void setRandom(const MakerRandom &random) { m_random = random; }
+    MakerState &state() { return m_state; }
+    const MakerState &state() const { return m_state; }
+
+    // ---- Stop flag: set from any thread, tested where the steps test StopFlag ----
+    void requestStop() { m_stop.store(true); }
+    void clearStop() { m_stop.store(false); }
+    bool StopFlag() const { return m_stop.load(); }
+
+    // ---- What the screen shows ----
+    void setLabel1(int number);
+    void setLabel2(const QString &text);
+    void setLabel6(const QString &text);
+    void clearList1();
+    void addList1(const QString &line);
+    void failuresChanged();
+    void showTeacher(int staffId);
+    // A message box with an OK button.
+    void inform(const QString &text);
+    // An OK/Cancel question with Cancel preselected; true for OK.
+    bool confirm(const QString &text);
+    void markTableChanged();
+
+    // ---- Groups ----
+    // Which groups a part-time lecturer teaches in (KoushiTenkai).
+    void KoushiTenkaiBuild();
+    bool isLecturerGroup(int t) const;
+    // FixFlag(t) := 1 for every group with a fixed first lesson; lecturer groups only, all of
+    // them, or all but the lecturer groups.
+    enum class FixKind
+    {
+        LecturerGroups,
+        AllGroups,
+        OtherGroups
+    };
+    void rebuildFixFlag(FixKind kind);
+    // The group's code from its grade and letter; empty when the record does not describe
+    // itself (the code would name another record), which keeps garbage out of the timetable.
+    QString groupCode(int t) const;
+    // A group's teacher entry that the steps test and write: a staff number with a staff
+    // record. Others are passed over.
+    bool usableTeacher(int staffId) const;
+    // The placement test for every usable teacher of the group at a slot.
+    bool groupFits(int t, const QString &code, int slot) const;
+    // Writes the group's code and each teacher's subject into the slot of every teacher.
+    void writeGroup(int t, const QString &code, int slot);
+
+    // ---- The week and the draws ----
+    int periodCount(int day) const;
+    // Random day 1..7 (7 never has periods).
+    int drawDay();
+    // Random period 1..PeriodCount(day); the day must have periods.
+    int drawPeriod(int day);
+    // The weighted day draw: the digit string of the days by their free periods.
+    QString weightedDayDigits(const Week &week) const;
+    // A day from the digit string; 0 when it is empty (no free period at all).
+    int drawWeightedDay(const QString &digits);
+
+    // May the lesson go into the slot of the teacher (Master.Dat record)?
+    bool placementTest(const QString &code, int record, int slot, int room = 0) const;
+
+    Week week(int staffId) const { return m_timetable.week(staffId); }
+    // Writes the week at once; throws MakerWriteError when the file could not be written.
+    void writeWeek(int staffId, const Week &week);
+    // Empties the slot: no code, no label, not fixed.
+    static void emptySlot(TableSlot &slot);
+    // Empties every slot of the teacher's week that pick() chooses and writes the week when
+    // anything changed.
+    void emptySlots(int staffId, const std::function<bool(const TableSlot &)> &pick);
+
+private:
+    AppContext &m_ctx;
+    MakerInteraction &m_ask;
+    MakerProgress m_silent;
+    MakerProgress *m_progress;
+    SchoolRecords m_school;
+    RegularTimetable m_timetable;
+    SlotRules m_rules;
+    PersonalTimetable m_personal;
+    std::unique_ptr<ClassVacancies> m_vacancies;
+    MakerOptions m_options;
+    MakerRandom m_random;
+    MakerState m_state;
+    std::atomic<bool> m_stop{false};
+};
+
+// Right-aligned in width characters; a wider number keeps its last digits.
+QString rightNumber(int n, int width);
+// The number in characters from..from+width-1 (1-based) of a work-list item.
+int itemNumber(const QString &item, int from, int width);
+
+} // namespace soranowa

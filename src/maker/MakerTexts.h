@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+namespace soranowa {
+
+// The maker's own words: messages, questions and progress texts, exactly as the user sees them.
+struct MakerTexts
+{
+    // Step confirmations and the step message (Label6) of each step.
+    static QString ConfirmStep(int step);
+    static QString StepChosen(int step);
+    static QString StepRunning(int step);
+    static QString Notice()
+    {
+        return QStringLiteral("[注意] 上のメニューの左から順に処理をして下さい");
+    }
+
+    static QString Running() { return QStringLiteral("実行中..."); }
+    static QString Success() { return QStringLiteral("成功！"); }
+    static QString Initialising() { return QStringLiteral("授業データ初期化中..."); }
+    static QString Processing() { return QStringLiteral("処理中..."); }
+    static QString Adjusting() { return QStringLiteral("修正中....."); }
+    // Step 3: the pass number followed by this.
+    static QString PassSuccess() { return QStringLiteral("回目で成功！"); }
+
+    static QString CheckLecturers() { return QStringLiteral("講師コマの点検をして下さい。"); }
+    static QString CheckLecturersOrRestart()
+    {
+        return QStringLiteral("講師コマの点検をするか、初めから作成しなおして下さい。");
+    }
+    static QString CheckFixed() { return QStringLiteral("固定コマの点検をして下さい。"); }
+    // A group code followed by one of these: a message box, or the progress text.
+    static QString NotPlacedBox() { return QStringLiteral("が入りませんでした。"); }
+    static QString NotPlacedLabel() { return QStringLiteral("が入りませんでした"); }
+    static QString CheckConsecutive() { return QStringLiteral("連続コマの点検をして下さい。"); }
+    static QString StartFromLecturers() { return QStringLiteral("講師コマから始めて下さい。"); }
+    static QString ContinueQuestion() { return QStringLiteral("続行しますか。"); }
+    // The number of unplaced lessons followed by this.
+    static QString AcceptQuestionTail()
+    {
+        return QStringLiteral("人だけコマ入れが出来ませんでした。終了しますか？");
+    }
+    // A fixed consecutive group lesson without a day and period of its own.
+    static QString UnfixedConsecutiveLesson(const QString &code, int lesson);
+};
+
+} // namespace soranowa

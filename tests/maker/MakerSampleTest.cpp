@@ -1,0 +1,142 @@
+// The whole maker on demo schools of the sample generator, judged by what a timetable must
+// never break.
+
+#include "TimetableInvariants.h"
+
+#include "maker/Maker.h"
+#include "support/SampleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace soranowa;
+using soranowa::test::SampleFixture;
+
+namespace {
+
+struct SampleCase
+{
+    SamplePreset preset;
+    uint64_t school;
+    uint64_t run;
+};
+
+std::string caseName(const testing::TestParamInfo<SampleCase> &info)
+{
+    return samplePresetName(info.param.preset).toStdString() + "_school" +
+           std::to_string(info.param.school) + "_run" + std::to_string(info.param.run);
+}
+
+class MakerOnSample : public testing::TestWithParam<SampleCase>
+{
+};
+
+TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
+{
+    const SampleCase c = GetParam();
+    SampleFixture sample(c.preset, c.school);
+    ScriptedAnswers answers;
+    Maker maker(sample.ctx(), answers);
+    maker.setRandom(MakerRandom(c.run));
+    const test::WeekSnapshot before = test::takeSnapshot(maker.session().timetable());
+
+    const auto start = std::chrono::steady_clock::now();
+    std::array<StepResult, 5> results{};
+    bool groupsPlaced = false;
+    for (int step = 1; step <= 4; ++step) {
+        results[step] = maker.run(step);
+        const QStringList problems =
+            test::timetableProblems(maker.session().school(), maker.session().timetable(), before);
+        EXPECT_TRUE(problems.isEmpty()) << "after step " << step << ":\n"
+                                        << problems.join(u'\n').toStdString();
+        // The lecturer groups and the fixed groups were placed.
+        groupsPlaced = groupsPlaced || (step == 1 && maker.state().KoushiOk == -1);
+        if (groupsPlaced) {
+            const QStringList fixed =
+                test::fixedGroupProblems(maker.session().school(), maker.session().timetable());
+            EXPECT_TRUE(fixed.isEmpty()) << fixed.join(u'\n').toStdString();
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const MakerSummary summary =
+        summarizeTimetable(maker.session().school(), maker.session().timetable());
+    std::cout << "[ maker    ] " << samplePresetName(c.preset).toStdString() << " school "
+              << c.school << " run " << c.run << ": placed " << summary.placed << " of "
+              << summary.lessons << ", steps";
+    for (int step = 1; step <= 4; ++step)
+        std::cout << ' ' << (results[step] == StepResult::Success ? "ok" : "fail");
+    std::cout << ", " << seconds << " s" << std::endl;
+    EXPECT_GT(summary.placed, summary.lessons * 8 / 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Small, MakerOnSample,
+                         testing::Values(SampleCase{SamplePreset::Small, 1, 1},
+                                         SampleCase{SamplePreset::Small, 1, 2},
+                                         SampleCase{SamplePreset::Small, 2, 3},
+                                         SampleCase{SamplePreset::Small, 3, 4}),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Medium, MakerOnSample,
+                         testing::Values(SampleCase{SamplePreset::Medium, 1, 1},
+                                         SampleCase{SamplePreset::Medium, 2, 2}),
+                         caseName);
+
+} // namespace
+
+namespace {
+
+// Lines of List1 as they come, from whatever thread the maker runs on.
+class LineCounter : public MakerProgress
+{
+public:
+    std::atomic<int> lines{0};
+    void listAdded(const QString &) override { ++lines; }
+};
+
+TEST(MakerOnSampleThread, AStopFromAnotherThreadKeepsWhatWasPlaced)
+{
+    SampleFixture sample(SamplePreset::Medium, 3);
+    ScriptedAnswers answers;
+    LineCounter progress;
+    Maker maker(sample.ctx(), answers, &progress);
+    maker.setRandom(MakerRandom(5));
+    const test::WeekSnapshot before = test::takeSnapshot(maker.session().timetable());
+    for (int step = 1; step <= 3; ++step)
+        maker.run(step);
+    const MakerSummary groupsOnly =
+        summarizeTimetable(maker.session().school(), maker.session().timetable());
+
+    progress.lines = 0;
+    StepResult result = StepResult::NotRun;
+    std::thread worker([&] { result = maker.run(4); });
+    while (progress.lines < 10)
+        std::this_thread::yield();
+    maker.requestStop();
+    worker.join();
+
+    EXPECT_EQ(result, StepResult::Stopped);
+    EXPECT_NE(maker.state().Label2, u"成功！"_s);
+    const MakerSummary stopped =
+        summarizeTimetable(maker.session().school(), maker.session().timetable());
+    EXPECT_GT(stopped.placed, groupsOnly.placed);
+    const QStringList problems =
+        test::timetableProblems(maker.session().school(), maker.session().timetable(), before);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+    // What was written is on disk: a fresh look at the files sees the same.
+    AppContext fresh;
+    fresh.ProgDir = sample.folder();
+    fresh.loadSettings();
+    ASSERT_TRUE(fresh.openData());
+    SchoolRecords records(fresh);
+    RegularTimetable timetable(fresh);
+    EXPECT_EQ(summarizeTimetable(records, timetable).placed, stopped.placed);
+}
+
+} // namespace
