@@ -152,7 +152,7 @@ int runMake(const Invocation &inv)
         }
         if (step == 4 && !maker.state().failures.isEmpty()) {
             inv.out << u"教員\tｸﾗｽ\t教室\t科目\tox\n"_s;
-            const SchoolRecords &school = maker.session().school();
+            const SchoolRecords &school = maker.work().school();
             for (const FailureRow &row : maker.state().failures) {
                 const QString room = school.roomName(row.room);
                 inv.out << row.teacher << u'\t' << row.classCode << u'\t'
@@ -162,7 +162,7 @@ int runMake(const Invocation &inv)
         }
     }
     const MakerSummary summary =
-        summarizeTimetable(maker.session().school(), maker.session().timetable());
+        summarizeTimetable(maker.work().school(), maker.work().timetable());
     inv.out << u"placed "_s << summary.placed << u" of "_s << summary.lessons
             << u" lessons, unplaced "_s << summary.unplaced() << u'\n';
     return allSucceeded ? 0 : 1;

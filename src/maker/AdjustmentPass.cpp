@@ -2,7 +2,7 @@
 
 #include "board/LessonCodes.h"
 #include "board/SlotRules.h"
-#include "maker/MakerSession.h"
+#include "maker/MakerWorkspace.h"
 #include "maker/PendingWeeks.h"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ void put(PendingWeeks &pending, int teacher, int slot, const QString &code, cons
 
 void AdjustmentPass::NullDisp()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     s.markTableChanged();
     ClassVacancies &vacancies = s.vacancies();
@@ -72,7 +72,7 @@ void AdjustmentPass::NullDisp()
 
 void AdjustmentPass::KomaChousei()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     PersonalTimetable &personal = s.personal();
     st.NokoriKoma = 0;
@@ -124,7 +124,7 @@ void AdjustmentPass::KomaChousei()
 // class's free period: the colleague's lesson moves there, the teacher takes the other one.
 QString AdjustmentPass::periodTaken(const FailureRow &row, int teacher, int e)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     const PersonalTimetable &personal = s.personal();
     const TimetableSource &timetable = s.timetable();
@@ -172,7 +172,7 @@ QString AdjustmentPass::periodTaken(const FailureRow &row, int teacher, int e)
 // day. Without one the lesson is placed anyway, the class meeting the teacher twice.
 QString AdjustmentPass::periodFree(const FailureRow &row, int teacher, int e)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     PersonalTimetable &personal = s.personal();
     const int record = s.school().IdIndex(teacher);
@@ -220,7 +220,7 @@ QString AdjustmentPass::periodFree(const FailureRow &row, int teacher, int e)
 // colleague's lesson of its class, and the listed lesson takes its period.
 QString AdjustmentPass::periodTeaching(const FailureRow &row, int teacher, int e, bool *endRound)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     PersonalTimetable &personal = s.personal();
     const QString label = slotLabelOf(row.subject);
@@ -254,9 +254,9 @@ QString AdjustmentPass::periodTeaching(const FailureRow &row, int teacher, int e
 bool AdjustmentPass::fitsAfter(const PendingWeeks &pending,
                                std::initializer_list<Placement> placements) const
 {
-    const SlotRules rules(m_session.school(), pending);
+    const SlotRules rules(m_work.school(), pending);
     for (const Placement &p : placements) {
-        const int record = m_session.school().IdIndex(p.staffId);
+        const int record = m_work.school().IdIndex(p.staffId);
         if (!rules.KomaCheck({p.code, record, p.slot, p.room}).isFree())
             return false;
     }
@@ -265,7 +265,7 @@ bool AdjustmentPass::fitsAfter(const PendingWeeks &pending,
 
 int AdjustmentPass::roomOf(int staffId, const QString &code, const QString &label) const
 {
-    const MasterRec &rec = m_session.school().master(m_session.school().IdIndex(staffId));
+    const MasterRec &rec = m_work.school().master(m_work.school().IdIndex(staffId));
     for (const TantouEntry &entry : rec.assign) {
         if (entry.classCode == code && entry.subject.contains(label))
             return entry.room;
@@ -277,7 +277,7 @@ void AdjustmentPass::commit(PendingWeeks &pending)
 {
     if (!pending.commit())
         throw MakerWriteError{pending.lastError()};
-    m_session.markTableChanged();
+    m_work.markTableChanged();
 }
 
 QList<AdjustmentPass::Candidate> AdjustmentPass::List4(const PersonalTimetable &personal,

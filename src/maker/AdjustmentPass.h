@@ -9,7 +9,7 @@
 
 namespace soranowa {
 
-class MakerSession;
+class MakerWorkspace;
 class PendingWeeks;
 struct FailureRow;
 
@@ -23,7 +23,7 @@ struct FailureRow;
 class AdjustmentPass
 {
 public:
-    explicit AdjustmentPass(MakerSession &session) : m_session(session) {}
+    explicit AdjustmentPass(MakerWorkspace &work) : m_work(work) {}
 
     void NullDisp();
     // One round over the rows not yet placed at the next search level; sets NokoriKoma.
@@ -59,7 +59,7 @@ private:
     int roomOf(int staffId, const QString &code, const QString &label) const;
     void commit(PendingWeeks &pending);
 
-    MakerSession &m_session;
+    MakerWorkspace &m_work;
 };
 
 } // namespace soranowa

@@ -3,7 +3,7 @@
 #include "board/LessonCodes.h"
 #include "data/TextUtil.h"
 #include "maker/LoadRules.h"
-#include "maker/MakerSession.h"
+#include "maker/MakerWorkspace.h"
 #include "maker/MakerTexts.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace soranowa {
 
 namespace {
 
-using FixKind = MakerSession::FixKind;
+using FixKind = MakerWorkspace::FixKind;
 
 bool contains(const std::vector<int> &days, int upTo, int day)
 {
@@ -25,7 +25,7 @@ bool contains(const std::vector<int> &days, int upTo, int day)
     return false;
 }
 
-bool isRegularTeacher(const MakerSession &s, int r)
+bool isRegularTeacher(const MakerWorkspace &s, int r)
 {
     return s.school().Id(r) > 0 && s.school().master(r).jobCode < 8;
 }
@@ -34,7 +34,7 @@ bool isRegularTeacher(const MakerSession &s, int r)
 
 void ConsecutiveStep::emptyForPairs()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     const MakerState &st = s.state();
     for (int r = 1; r <= 100; ++r) {
         if (!isRegularTeacher(s, r))
@@ -51,7 +51,7 @@ void ConsecutiveStep::emptyForPairs()
 
 bool ConsecutiveStep::MakeConti01()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     s.setLabel2(MakerTexts::Running());
     s.KoushiTenkaiBuild();
@@ -97,7 +97,7 @@ bool ConsecutiveStep::MakeConti01()
 
 bool ConsecutiveStep::MakeConti02()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     s.KoushiTenkaiBuild();
     s.rebuildFixFlag(FixKind::OtherGroups);
@@ -139,7 +139,7 @@ bool ConsecutiveStep::MakeConti02()
 bool ConsecutiveStep::placeFreeGroup(int t, const QString &code, std::vector<int> &days,
                                      std::vector<int> &periods)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     const TenkaiRec group = s.school().group(t);
     const int n = group.periods;
     for (int k = 1; k <= n; ++k) {
@@ -186,7 +186,7 @@ bool ConsecutiveStep::placeFreeGroup(int t, const QString &code, std::vector<int
 
 bool ConsecutiveStep::MakeConti03()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     SchoolRecords &school = s.school();
     s.KoushiTenkaiBuild();
     s.rebuildFixFlag(FixKind::OtherGroups);
@@ -254,7 +254,7 @@ bool ConsecutiveStep::MakeConti03()
 
 bool ConsecutiveStep::placeAssignment(int r, int staffId, const TantouEntry &entry)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     const QString code = CleanStr(entry.classCode);
     const QString label = slotLabelOf(entry.subject);
     const int n = entry.periods;

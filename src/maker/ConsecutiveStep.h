@@ -6,7 +6,7 @@
 
 namespace soranowa {
 
-class MakerSession;
+class MakerWorkspace;
 struct TantouEntry;
 
 // Step 2: the lessons taught as two consecutive periods: the fixed consecutive groups at
@@ -15,7 +15,7 @@ struct TantouEntry;
 class ConsecutiveStep
 {
 public:
-    explicit ConsecutiveStep(MakerSession &session) : m_session(session) {}
+    explicit ConsecutiveStep(MakerWorkspace &work) : m_work(work) {}
 
     // Each returns true when it ended with success.
     bool MakeConti01();
@@ -31,7 +31,7 @@ private:
                         std::vector<int> &periods);
     bool placeAssignment(int record, int staffId, const TantouEntry &entry);
 
-    MakerSession &m_session;
+    MakerWorkspace &m_work;
 };
 
 } // namespace soranowa

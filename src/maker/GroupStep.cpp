@@ -2,7 +2,7 @@
 
 #include "board/LessonCodes.h"
 #include "maker/LoadRules.h"
-#include "maker/MakerSession.h"
+#include "maker/MakerWorkspace.h"
 #include "maker/MakerTexts.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace soranowa {
 
 GroupStep::Result GroupStep::MakeDouji()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     SchoolRecords &school = s.school();
     for (int k = 0;;) {
@@ -22,7 +22,7 @@ GroupStep::Result GroupStep::MakeDouji()
             return Result::Failed;
         }
         s.KoushiTenkaiBuild();
-        s.rebuildFixFlag(MakerSession::FixKind::OtherGroups);
+        s.rebuildFixFlag(MakerWorkspace::FixKind::OtherGroups);
         // How many groups of its grade each class belongs to.
         std::array<std::array<int, 4>, 15> classUse{};
         for (int t = 1; t <= 156; ++t) {
@@ -113,7 +113,7 @@ GroupStep::Result GroupStep::MakeDouji()
 
 GroupStep::Lesson GroupStep::placeLesson(int t, const QString &code, int o)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     const TenkaiRec group = s.school().group(t);
     const int n = group.periods;
     const int sameDayLimit = s.options().sameDayLimit;
@@ -187,7 +187,7 @@ GroupStep::Lesson GroupStep::placeLesson(int t, const QString &code, int o)
 
 void GroupStep::countFailure(const QString &code)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     // 2-#C counts in the same cell as 2-C.
     const int letter = code.back().unicode() - u'A' + 1;
     const int grade = codeGrade(code);

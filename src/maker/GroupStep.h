@@ -6,7 +6,7 @@
 
 namespace soranowa {
 
-class MakerSession;
+class MakerWorkspace;
 
 // Step 3: the simultaneous-expansion groups the earlier steps left (not a lecturer group,
 // not fixed, not consecutive), the hardest first. A group lesson that finds no period makes
@@ -14,7 +14,7 @@ class MakerSession;
 class GroupStep
 {
 public:
-    explicit GroupStep(MakerSession &session) : m_session(session) {}
+    explicit GroupStep(MakerWorkspace &work) : m_work(work) {}
 
     enum class Result
     {
@@ -34,7 +34,7 @@ private:
     Lesson placeLesson(int t, const QString &code, int o);
     void countFailure(const QString &code);
 
-    MakerSession &m_session;
+    MakerWorkspace &m_work;
     // Per group: the day and period of each lesson (1..9), lessons per day and the day mark.
     std::array<int, 10> m_days{};
     std::array<int, 10> m_periods{};

@@ -2,7 +2,7 @@
 
 #include "board/LessonCodes.h"
 #include "data/TextUtil.h"
-#include "maker/MakerSession.h"
+#include "maker/MakerWorkspace.h"
 #include "maker/MakerTexts.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ namespace soranowa {
 
 namespace {
 
-using FixKind = MakerSession::FixKind;
+using FixKind = MakerWorkspace::FixKind;
 
 bool usablePeriods(int n)
 {
@@ -34,7 +34,7 @@ bool contains(const std::vector<int> &days, int upTo, int day)
 
 void LecturerStep::MakeKoushi0()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     int attempt = 0;
     for (;;) {
@@ -116,7 +116,7 @@ void LecturerStep::MakeKoushi0()
 
 bool LecturerStep::placeFreeLecturerGroup(int t, const QString &code)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     const TenkaiRec group = s.school().group(t);
     const int n = group.periods;
     std::vector<int> days(n + 1, 0);
@@ -153,7 +153,7 @@ bool LecturerStep::placeFreeLecturerGroup(int t, const QString &code)
 
 void LecturerStep::MakeFixed()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     int attempt = 0;
     for (;;) {
@@ -211,7 +211,7 @@ void LecturerStep::MakeFixed()
 
 bool LecturerStep::placeFixedGroup(int t, int tries)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     const TenkaiRec group = s.school().group(t);
     const QString code = s.groupCode(t);
     const int n = group.periods;
@@ -261,7 +261,7 @@ bool LecturerStep::placeFixedGroup(int t, int tries)
 
 bool LecturerStep::MakeKoushi1()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     SchoolRecords &school = s.school();
     for (int attempt = 0; attempt < 21;) {
         s.setLabel1(attempt + 1);
@@ -322,7 +322,7 @@ bool LecturerStep::MakeKoushi1()
 
 bool LecturerStep::placeLecturerLessons(int r, int staffId, const TantouEntry &entry)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     const QString code = CleanStr(entry.classCode);
     const QString label = slotLabelOf(entry.subject);
     const int n = entry.periods;

@@ -6,7 +6,7 @@
 
 namespace soranowa {
 
-class MakerSession;
+class MakerWorkspace;
 struct TantouEntry;
 
 // Step 1: starts the timetable over and places what has the least freedom: the groups with a
@@ -15,7 +15,7 @@ struct TantouEntry;
 class LecturerStep
 {
 public:
-    explicit LecturerStep(MakerSession &session) : m_session(session) {}
+    explicit LecturerStep(MakerWorkspace &work) : m_work(work) {}
 
     // Empties every lesson, places the fixed groups (MakeFixed) and the lecturer groups.
     // Sets KoushiOk.
@@ -31,7 +31,7 @@ private:
     bool placeFreeLecturerGroup(int t, const QString &code);
     bool placeLecturerLessons(int record, int staffId, const TantouEntry &entry);
 
-    MakerSession &m_session;
+    MakerWorkspace &m_work;
     std::array<bool, 157> m_fixedPlaced{}; // groups MakeFixed placed in its last pass
 };
 

@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace soranowa {
 
 Maker::Maker(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
-    : m_session(std::make_unique<MakerSession>(ctx, ask, progress))
+    : m_work(std::make_unique<MakerWorkspace>(ctx, ask, progress))
 {
 }
 
@@ -23,11 +23,11 @@ Maker::~Maker() = default;
 
 void Maker::toolbarClicked()
 {
-    MakerState &st = m_session->state();
-    m_session->clearStop();
+    MakerState &st = m_work->state();
+    m_work->clearStop();
     st.SearchLevel = 0;
     st.KoushiOk = 0;
-    m_session->setLabel2(QString());
+    m_work->setLabel2(QString());
 }
 
 void Maker::chooseStep(int step)
@@ -35,10 +35,10 @@ void Maker::chooseStep(int step)
     toolbarClicked();
     if (step < 1 || step > 4)
         return;
-    m_session->state().StepNo = step;
-    m_session->setLabel6(MakerTexts::StepChosen(step));
+    m_work->state().StepNo = step;
+    m_work->setLabel6(MakerTexts::StepChosen(step));
     if (step == 2 || step == 3)
-        m_session->clearList1();
+        m_work->clearList1();
 }
 
 StepResult Maker::run(int step)
@@ -53,14 +53,14 @@ StepResult Maker::execute()
     try {
         return runChosen();
     } catch (const MakerWriteError &error) {
-        m_session->inform(error.message);
+        m_work->inform(error.message);
         return StepResult::Failed;
     }
 }
 
 StepResult Maker::runChosen()
 {
-    MakerSession &s = *m_session;
+    MakerWorkspace &s = *m_work;
     MakerState &st = s.state();
     const int step = st.StepNo;
     switch (step) {
@@ -121,9 +121,9 @@ StepResult Maker::runChosen()
 
 void Maker::close()
 {
-    m_session->state().SearchLevel = 0;
-    m_session->personal().clear();
-    m_session->showTeacher(0);
+    m_work->state().SearchLevel = 0;
+    m_work->personal().clear();
+    m_work->showTeacher(0);
 }
 
 MakerSummary summarizeTimetable(const SchoolRecords &school, const TimetableSource &timetable)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maker/MakerSession.h"
+#include "maker/MakerWorkspace.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,11 +35,11 @@ public:
     Maker(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress = nullptr);
     ~Maker();
 
-    MakerSession &session() { return *m_session; }
-    const MakerState &state() const { return m_session->state(); }
-    MakerOptions &options() { return m_session->options(); }
+    MakerWorkspace &work() { return *m_work; }
+    const MakerState &state() const { return m_work->state(); }
+    MakerOptions &options() { return m_work->options(); }
     // Replaces the random source; a seeded one makes runs repeatable.
-    void setRandom(const MakerRandom &random) { m_session->setRandom(random); }
+    void setRandom(const MakerRandom &random) { m_work->setRandom(random); }
 
     // A step button of the toolbar (1..4).
     void chooseStep(int step);
@@ -48,7 +48,7 @@ public:
     // Both, for one step.
     StepResult run(int step);
     // "中止": the running step stops where it tests the stop flag. Any thread.
-    void requestStop() { m_session->requestStop(); }
+    void requestStop() { m_work->requestStop(); }
     // "終了": the screen closes.
     void close();
 
@@ -57,7 +57,7 @@ private:
     void toolbarClicked();
     StepResult runChosen();
 
-    std::unique_ptr<MakerSession> m_session;
+    std::unique_ptr<MakerWorkspace> m_work;
 };
 
 // How much of the week's lessons the timetable holds.

@@ -4,7 +4,7 @@
 #include "data/TextUtil.h"
 #include "maker/AdjustmentPass.h"
 #include "maker/LoadRules.h"
-#include "maker/MakerSession.h"
+#include "maker/MakerWorkspace.h"
 #include "maker/MakerTexts.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ bool isConsecutiveLesson(const StaffMember &staff, const TableSlot &slot)
 
 SingleStep::Result SingleStep::MakeTandoku()
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     SchoolRecords &school = s.school();
     AdjustmentPass adjustment(s);
@@ -142,7 +142,7 @@ SingleStep::Result SingleStep::MakeTandoku()
 
 void SingleStep::placeAssignments(int r, int *unplaced)
 {
-    MakerSession &s = m_session;
+    MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     SchoolRecords &school = s.school();
     const int staffId = school.Id(r);

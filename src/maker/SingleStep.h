@@ -2,7 +2,7 @@
 
 namespace soranowa {
 
-class MakerSession;
+class MakerWorkspace;
 
 // Step 4: every single-class lesson of a regular teacher that is not part of a consecutive
 // assignment, the hardest timetables first, each lesson at a random period chosen with a
@@ -12,7 +12,7 @@ class MakerSession;
 class SingleStep
 {
 public:
-    explicit SingleStep(MakerSession &session) : m_session(session) {}
+    explicit SingleStep(MakerWorkspace &work) : m_work(work) {}
 
     enum class Result
     {
@@ -26,7 +26,7 @@ private:
     // Places the teacher's assignments; lessons that found no period are listed.
     void placeAssignments(int record, int *unplaced);
 
-    MakerSession &m_session;
+    MakerWorkspace &m_work;
 };
 
 } // namespace soranowa

@@ -383,19 +383,19 @@ void Planner::buildSingles()
         for (int i = 0; i < extra; ++i)
             ++singles[plan[g].flex[i % plan[g].flex.size()]].units;
         for (int c = 1; c <= m_n; ++c) {
-            for (const SubjectSpec &spec : singles) {
+            for (const SubjectSpec &single : singles) {
                 Course course;
                 course.pool =
-                    spec.pool == HealthByClass ? (c % 2 ? TaiikuMale : TaiikuFemale) : spec.pool;
-                course.subject = spec.subject;
-                course.units = spec.units;
+                    single.pool == HealthByClass ? (c % 2 ? TaiikuMale : TaiikuFemale) : single.pool;
+                course.subject = single.subject;
+                course.units = single.units;
                 course.grade = g;
                 course.classNo = c;
-                course.consecutive = spec.consecutive;
+                course.consecutive = single.consecutive;
                 course.room = g * 100 + c;
-                if (spec.labRoom && roomHasTime(spec.labRoom, spec.units)) {
-                    course.room = spec.labRoom;
-                    m_roomBudgetUse[spec.labRoom] += spec.units;
+                if (single.labRoom && roomHasTime(single.labRoom, single.units)) {
+                    course.room = single.labRoom;
+                    m_roomBudgetUse[single.labRoom] += single.units;
                 }
                 m_plan.courses.push_back(course);
             }

@@ -70,7 +70,7 @@ void BM_MakerFullRun(benchmark::State &state)
         for (int step = 1; step <= 4; ++step)
             maker.run(step);
         state.PauseTiming();
-        summary = summarizeTimetable(maker.session().school(), maker.session().timetable());
+        summary = summarizeTimetable(maker.work().school(), maker.work().timetable());
         state.ResumeTiming();
     }
     state.counters["lessons"] = summary.lessons;

@@ -2,7 +2,7 @@
 #include "board/Interaction.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
-#include "board/SpecialTimetable.h"
+#include "board/TokuhenTimetable.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -335,11 +335,11 @@ TEST_F(BoardModelTest, GroupOpener)
     EXPECT_EQ(board().groupOfCell(row, 5), 0);
 }
 
-TEST_F(BoardModelTest, SpecialBoardWritesTheSpecialTimetable)
+TEST_F(BoardModelTest, SpecialBoardWritesTheTokuhenTimetable)
 {
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    SpecialTimetable special(table2);
+    TokuhenTimetable special(table2);
     special.setPeriodCounts({0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2});
     special.setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s});
     SchoolRecords records(school.ctx());

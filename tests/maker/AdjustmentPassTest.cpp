@@ -32,29 +32,29 @@ protected:
     {
         FailureRow row;
         row.record = school.recordOf(1);
-        row.no = static_cast<int>(session().state().failures.size()) + 1;
+        row.no = static_cast<int>(work().state().failures.size()) + 1;
         row.teacher = u"本人"_s;
         row.classCode = u"1-1"_s;
         row.room = room;
         row.subject = subject;
         row.day = day;
         row.period = period;
-        session().state().failures.append(row);
+        work().state().failures.append(row);
     }
 
-    MakerSession &session()
+    MakerWorkspace &work()
     {
-        if (!m_session)
-            m_session = std::make_unique<MakerSession>(school.ctx(), answers);
-        return *m_session;
+        if (!m_work)
+            m_work = std::make_unique<MakerWorkspace>(school.ctx(), answers);
+        return *m_work;
     }
-    const FailureRow &row(int i) { return session().state().failures.at(i); }
+    const FailureRow &row(int i) { return work().state().failures.at(i); }
 
     TestSchool school;
     ScriptedAnswers answers;
 
 private:
-    std::unique_ptr<MakerSession> m_session;
+    std::unique_ptr<MakerWorkspace> m_work;
 };
 
 TEST_F(Adjustment, NullDispHandsOutTheClassesFreePeriodsInOrder)
@@ -64,12 +64,12 @@ TEST_F(Adjustment, NullDispHandsOutTheClassesFreePeriodsInOrder)
     listLesson(u"数学"_s, 0, 0);
     listLesson(u"数学"_s, 0, 0);
     listLesson(u"理科"_s, 0, 0);
-    AdjustmentPass(session()).NullDisp();
+    AdjustmentPass(work()).NullDisp();
     EXPECT_EQ(std::make_pair(row(0).day, row(0).period), std::make_pair(1, 2));
     EXPECT_EQ(std::make_pair(row(1).day, row(1).period), std::make_pair(2, 1));
     // More lessons than free periods: the last row gets none and stays unplaced.
     EXPECT_EQ(std::make_pair(row(2).day, row(2).period), std::make_pair(0, 0));
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_TRUE(row(2).result.isEmpty());
     EXPECT_FALSE(row(2).hidden);
 }
@@ -79,14 +79,14 @@ TEST_F(Adjustment, ClosedPeriodTakesAColleaguesLessonOfTheClass)
     school.closePeriod(1, 1, 1);
     school.place(2, 2, 3, u"1-1"_s);
     listLesson(u"数学"_s, 1, 1);
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_EQ(row(0).result, u"ooo"_s);
     EXPECT_TRUE(row(0).hidden);
     EXPECT_EQ(school.slot(2, 1, 1).code, u"1-1"_s);
     EXPECT_TRUE(school.slot(2, 2, 3).isEmpty());
     EXPECT_EQ(school.slot(1, 2, 3).label, u"数学"_s);
     EXPECT_EQ(school.slot(1, 1, 1).code, u"×"_s);
-    EXPECT_EQ(session().state().NokoriKoma, 0);
+    EXPECT_EQ(work().state().NokoriKoma, 0);
 }
 
 TEST_F(Adjustment, ClosedPeriodNeverMovesAHomeroomOrDoubleBooksARoom)
@@ -97,10 +97,10 @@ TEST_F(Adjustment, ClosedPeriodNeverMovesAHomeroomOrDoubleBooksARoom)
     // Room 5 is taken on Thursday 2 by another class.
     school.place(3, 4, 2, u"1-2"_s);
     listLesson(u"理科"_s, 1, 1, 5);
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_EQ(row(0).result, u"xxx"_s);
     EXPECT_FALSE(row(0).hidden);
-    EXPECT_EQ(session().state().NokoriKoma, 1);
+    EXPECT_EQ(work().state().NokoriKoma, 1);
     EXPECT_EQ(school.slot(2, 2, 3).label, u"LHR"_s);
     EXPECT_EQ(school.slot(2, 4, 2).code, u"1-1"_s);
     EXPECT_TRUE(school.slot(1, 4, 2).isEmpty());
@@ -112,7 +112,7 @@ TEST_F(Adjustment, FreePeriodMovesTheClassesOtherLessonOfTheDay)
     school.place(1, 1, 1, u"1-1"_s, u"理科"_s);
     school.place(2, 2, 3, u"1-1"_s);
     listLesson(u"数学"_s, 1, 2);
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_EQ(row(0).result, u"oo"_s);
     EXPECT_EQ(school.slot(2, 1, 1).code, u"1-1"_s);
     // The lesson that moved keeps its subject.
@@ -125,11 +125,11 @@ TEST_F(Adjustment, FreePeriodWithoutAnExchangeIsTakenAnyway)
 {
     school.place(1, 1, 1, u"1-1"_s, u"理科"_s);
     listLesson(u"数学"_s, 1, 2);
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_EQ(row(0).result, u"oo-"_s);
     EXPECT_TRUE(row(0).hidden);
     // The lesson that could not move is counted although the row is placed.
-    EXPECT_EQ(session().state().NokoriKoma, 1);
+    EXPECT_EQ(work().state().NokoriKoma, 1);
     EXPECT_EQ(school.slot(1, 1, 2).label, u"数学"_s);
     EXPECT_EQ(school.slot(1, 1, 1).label, u"理科"_s);
 }
@@ -138,7 +138,7 @@ TEST_F(Adjustment, AMeetingIsNeverWrittenOver)
 {
     school.meeting(1, 1, 2, u"会議"_s);
     listLesson(u"数学"_s, 1, 2);
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_EQ(row(0).result, u"xxx"_s);
     EXPECT_EQ(school.slot(1, 1, 2).label, u"会議"_s);
 }
@@ -148,7 +148,7 @@ TEST_F(Adjustment, BusyPeriodMovesTheOtherClassAway)
     school.place(1, 1, 1, u"1-2"_s);
     school.place(2, 2, 3, u"1-2"_s);
     listLesson(u"数学"_s, 1, 1);
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_EQ(row(0).result, u"o"_s);
     EXPECT_EQ(school.slot(2, 1, 1).code, u"1-2"_s);
     EXPECT_EQ(school.slot(1, 2, 3).code, u"1-2"_s);
@@ -167,7 +167,7 @@ TEST_F(Adjustment, TheCandidateOnTheLightestDayComesFirst)
     school.place(2, 2, 5, u"1-2"_s);
     school.place(4, 4, 5, u"1-2"_s);
     listLesson(u"数学"_s, 1, 1);
-    AdjustmentPass(session()).KomaChousei();
+    AdjustmentPass(work()).KomaChousei();
     EXPECT_EQ(row(0).result, u"o"_s);
     EXPECT_EQ(school.slot(4, 1, 1).code, u"1-2"_s);
     EXPECT_EQ(school.slot(2, 2, 5).code, u"1-2"_s);
@@ -179,12 +179,12 @@ TEST_F(Adjustment, NoCandidateAtLevelFourEndsTheRound)
     school.place(1, 1, 3, u"1-2"_s);
     listLesson(u"数学"_s, 1, 1);
     listLesson(u"数学"_s, 1, 3);
-    session().state().SearchLevel = 3;
-    AdjustmentPass(session()).KomaChousei();
-    EXPECT_EQ(session().state().SearchLevel, 4);
+    work().state().SearchLevel = 3;
+    AdjustmentPass(work()).KomaChousei();
+    EXPECT_EQ(work().state().SearchLevel, 4);
     EXPECT_EQ(row(0).result, u"x"_s);
     EXPECT_TRUE(row(1).result.isEmpty());
-    EXPECT_EQ(session().state().NokoriKoma, 1);
+    EXPECT_EQ(work().state().NokoriKoma, 1);
 }
 
 } // namespace

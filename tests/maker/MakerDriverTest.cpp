@@ -54,7 +54,7 @@ TEST(MakerDriver, StepMessagesAndClosing)
     EXPECT_EQ(run.state().Label6, u"同時展開コマを登録します"_s);
     run->execute();
     EXPECT_EQ(run.state().Label6, u"同時展開コマを埋め込み中..."_s);
-    run->session().state().SearchLevel = 4;
+    run->work().state().SearchLevel = 4;
     run->close();
     EXPECT_EQ(run.state().SearchLevel, 0);
 }

@@ -43,7 +43,7 @@ TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
     ScriptedAnswers answers;
     Maker maker(sample.ctx(), answers);
     maker.setRandom(MakerRandom(c.run));
-    const test::WeekSnapshot before = test::takeSnapshot(maker.session().timetable());
+    const test::WeekSnapshot before = test::takeSnapshot(maker.work().timetable());
 
     const auto start = std::chrono::steady_clock::now();
     std::array<StepResult, 5> results{};
@@ -51,14 +51,14 @@ TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
     for (int step = 1; step <= 4; ++step) {
         results[step] = maker.run(step);
         const QStringList problems =
-            test::timetableProblems(maker.session().school(), maker.session().timetable(), before);
+            test::timetableProblems(maker.work().school(), maker.work().timetable(), before);
         EXPECT_TRUE(problems.isEmpty()) << "after step " << step << ":\n"
                                         << problems.join(u'\n').toStdString();
         // The lecturer groups and the fixed groups were placed.
         groupsPlaced = groupsPlaced || (step == 1 && maker.state().KoushiOk == -1);
         if (groupsPlaced) {
             const QStringList fixed =
-                test::fixedGroupProblems(maker.session().school(), maker.session().timetable());
+                test::fixedGroupProblems(maker.work().school(), maker.work().timetable());
             EXPECT_TRUE(fixed.isEmpty()) << fixed.join(u'\n').toStdString();
         }
     }
@@ -66,7 +66,7 @@ TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const MakerSummary summary =
-        summarizeTimetable(maker.session().school(), maker.session().timetable());
+        summarizeTimetable(maker.work().school(), maker.work().timetable());
     std::cout << "[ maker    ] " << samplePresetName(c.preset).toStdString() << " school "
               << c.school << " run " << c.run << ": placed " << summary.placed << " of "
               << summary.lessons << ", steps";
@@ -106,11 +106,11 @@ TEST(MakerOnSampleThread, AStopFromAnotherThreadKeepsWhatWasPlaced)
     LineCounter progress;
     Maker maker(sample.ctx(), answers, &progress);
     maker.setRandom(MakerRandom(5));
-    const test::WeekSnapshot before = test::takeSnapshot(maker.session().timetable());
+    const test::WeekSnapshot before = test::takeSnapshot(maker.work().timetable());
     for (int step = 1; step <= 3; ++step)
         maker.run(step);
     const MakerSummary groupsOnly =
-        summarizeTimetable(maker.session().school(), maker.session().timetable());
+        summarizeTimetable(maker.work().school(), maker.work().timetable());
 
     progress.lines = 0;
     StepResult result = StepResult::NotRun;
@@ -123,10 +123,10 @@ TEST(MakerOnSampleThread, AStopFromAnotherThreadKeepsWhatWasPlaced)
     EXPECT_EQ(result, StepResult::Stopped);
     EXPECT_NE(maker.state().Label2, u"成功！"_s);
     const MakerSummary stopped =
-        summarizeTimetable(maker.session().school(), maker.session().timetable());
+        summarizeTimetable(maker.work().school(), maker.work().timetable());
     EXPECT_GT(stopped.placed, groupsOnly.placed);
     const QStringList problems =
-        test::timetableProblems(maker.session().school(), maker.session().timetable(), before);
+        test::timetableProblems(maker.work().school(), maker.work().timetable(), before);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
 
     // What was written is on disk: a fresh look at the files sees the same.

@@ -76,12 +76,12 @@ void frmStart::buildToolbar()
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar->setIconSize(QSize(32, 32));
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-    for (const ButtonSpec &spec : kButtons) {
-        QAction *action = toolbar->addAction(style()->standardIcon(spec.icon), spec.caption);
-        action->setObjectName(spec.key);
-        action->setToolTip(spec.toolTip.isEmpty() ? spec.caption : spec.toolTip);
-        connect(action, &QAction::triggered, this, [this, key = spec.key] { openWorkArea(key); });
-        m_buttons[spec.key] = action;
+    for (const ButtonSpec &button : kButtons) {
+        QAction *action = toolbar->addAction(style()->standardIcon(button.icon), button.caption);
+        action->setObjectName(button.key);
+        action->setToolTip(button.toolTip.isEmpty() ? button.caption : button.toolTip);
+        connect(action, &QAction::triggered, this, [this, key = button.key] { openWorkArea(key); });
+        m_buttons[button.key] = action;
     }
 }
 

@@ -31,13 +31,13 @@ struct MakerWriteError
 // personal timetable and class vacancies it drives, the options, the random source, the
 // state kept between commands, and the vocabulary every step shares (random draws, the
 // placement test, group codes, the stop flag, progress).
-class MakerSession
+class MakerWorkspace
 {
 public:
-    MakerSession(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress = nullptr);
-    ~MakerSession();
-    MakerSession(const MakerSession &) = delete;
-    MakerSession &operator=(const MakerSession &) = delete;
+    MakerWorkspace(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress = nullptr);
+    ~MakerWorkspace();
+    MakerWorkspace(const MakerWorkspace &) = delete;
+    MakerWorkspace &operator=(const MakerWorkspace &) = delete;
 
     AppContext &context() const { return m_ctx; }
     SchoolRecords &school() { return m_school; }

@@ -1,4 +1,4 @@
-#include "maker/MakerSession.h"
+#include "maker/MakerWorkspace.h"
 
 #include "app/AppContext.h"
 #include "board/LessonCodes.h"
@@ -8,16 +8,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
-MakerSession::MakerSession(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
+MakerWorkspace::MakerWorkspace(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
     : m_ctx(ctx), m_ask(ask), m_progress(progress ? progress : &m_silent), m_school(ctx),
       m_timetable(ctx), m_rules(m_school, m_timetable), m_personal(m_school, m_timetable),
       m_vacancies(std::make_unique<TimetableClassVacancies>(m_school, m_timetable))
 {
 }
 
-MakerSession::~MakerSession() = default;
+MakerWorkspace::~MakerWorkspace() = default;
 
-void MakerSession::setVacancies(std::unique_ptr<ClassVacancies> vacancies)
+void MakerWorkspace::setVacancies(std::unique_ptr<ClassVacancies> vacancies)
 {
     if (vacancies)
         m_vacancies = std::move(vacancies);
@@ -25,47 +25,47 @@ void MakerSession::setVacancies(std::unique_ptr<ClassVacancies> vacancies)
 
 // ---- What the screen shows ----------------------------------------------------------------
 
-void MakerSession::setLabel1(int number)
+void MakerWorkspace::setLabel1(int number)
 {
     m_state.Label1 = QString::number(number);
     m_progress->attemptChanged(number);
 }
 
-void MakerSession::setLabel2(const QString &text)
+void MakerWorkspace::setLabel2(const QString &text)
 {
     m_state.Label2 = text;
     m_progress->statusChanged(text);
 }
 
-void MakerSession::setLabel6(const QString &text)
+void MakerWorkspace::setLabel6(const QString &text)
 {
     m_state.Label6 = text;
     m_progress->stepMessage(text);
 }
 
-void MakerSession::clearList1()
+void MakerWorkspace::clearList1()
 {
     m_state.List1.clear();
     m_progress->listCleared();
 }
 
-void MakerSession::addList1(const QString &line)
+void MakerWorkspace::addList1(const QString &line)
 {
     m_state.List1.append(line);
     m_progress->listAdded(line);
 }
 
-void MakerSession::failuresChanged()
+void MakerWorkspace::failuresChanged()
 {
     m_progress->failuresChanged(m_state.failures);
 }
 
-void MakerSession::showTeacher(int staffId)
+void MakerWorkspace::showTeacher(int staffId)
 {
     m_progress->teacherShown(staffId);
 }
 
-void MakerSession::inform(const QString &text)
+void MakerWorkspace::inform(const QString &text)
 {
     Question q;
     q.text = text;
@@ -74,7 +74,7 @@ void MakerSession::inform(const QString &text)
     m_ask.inform(q);
 }
 
-bool MakerSession::confirm(const QString &text)
+bool MakerWorkspace::confirm(const QString &text)
 {
     Question q;
     q.text = text;
@@ -83,14 +83,14 @@ bool MakerSession::confirm(const QString &text)
     return m_ask.confirm(q);
 }
 
-void MakerSession::markTableChanged()
+void MakerWorkspace::markTableChanged()
 {
     m_school.markTableChanged();
 }
 
 // ---- Groups ---------------------------------------------------------------------------------
 
-void MakerSession::KoushiTenkaiBuild()
+void MakerWorkspace::KoushiTenkaiBuild()
 {
     // The same rule as the store's index, read through the decoded records.
     m_state.KoushiTenkai.fill(0);
@@ -106,12 +106,12 @@ void MakerSession::KoushiTenkaiBuild()
     }
 }
 
-bool MakerSession::isLecturerGroup(int t) const
+bool MakerWorkspace::isLecturerGroup(int t) const
 {
     return t >= 1 && t <= 156 && m_state.KoushiTenkai[t] == 1;
 }
 
-void MakerSession::rebuildFixFlag(FixKind kind)
+void MakerWorkspace::rebuildFixFlag(FixKind kind)
 {
     m_state.FixFlag.fill(0);
     for (int t = 1; t <= 156; ++t) {
@@ -125,19 +125,19 @@ void MakerSession::rebuildFixFlag(FixKind kind)
     }
 }
 
-QString MakerSession::groupCode(int t) const
+QString MakerWorkspace::groupCode(int t) const
 {
     const TenkaiRec &group = m_school.group(t);
     const QString code = QString::number(group.grade) + u'-' + group.letter.trimmed();
     return TenkaiNo(code) == t ? code : QString();
 }
 
-bool MakerSession::usableTeacher(int staffId) const
+bool MakerWorkspace::usableTeacher(int staffId) const
 {
     return staffId >= 1 && staffId <= 100 && m_school.IdIndex(staffId) > 0;
 }
 
-bool MakerSession::groupFits(int t, const QString &code, int slot) const
+bool MakerWorkspace::groupFits(int t, const QString &code, int slot) const
 {
     const TenkaiRec &group = m_school.group(t);
     for (const int16_t teacher : group.teacher) {
@@ -147,7 +147,7 @@ bool MakerSession::groupFits(int t, const QString &code, int slot) const
     return true;
 }
 
-void MakerSession::writeGroup(int t, const QString &code, int slot)
+void MakerWorkspace::writeGroup(int t, const QString &code, int slot)
 {
     const TenkaiRec group = m_school.group(t);
     for (std::size_t m = 0; m < group.teacher.size(); ++m) {
@@ -163,17 +163,17 @@ void MakerSession::writeGroup(int t, const QString &code, int slot)
 
 // ---- The week and the draws -----------------------------------------------------------------
 
-int MakerSession::periodCount(int day) const
+int MakerWorkspace::periodCount(int day) const
 {
     return m_timetable.periodCount(day);
 }
 
-int MakerSession::drawDay()
+int MakerWorkspace::drawDay()
 {
     return static_cast<int>(m_random.rnd() * 7) + 1;
 }
 
-int MakerSession::drawPeriod(int day)
+int MakerWorkspace::drawPeriod(int day)
 {
     const int periods = periodCount(day);
     if (periods < 1)
@@ -185,7 +185,7 @@ int MakerSession::drawPeriod(int day)
     return p;
 }
 
-QString MakerSession::weightedDayDigits(const Week &week) const
+QString MakerWorkspace::weightedDayDigits(const Week &week) const
 {
     QString digits;
     for (int d = 1; d <= 6; ++d) {
@@ -203,7 +203,7 @@ QString MakerSession::weightedDayDigits(const Week &week) const
     return digits;
 }
 
-int MakerSession::drawWeightedDay(const QString &digits)
+int MakerWorkspace::drawWeightedDay(const QString &digits)
 {
     const auto total = digits.size();
     if (total == 0)
@@ -213,25 +213,25 @@ int MakerSession::drawWeightedDay(const QString &digits)
     return digits[position].unicode() - u'0';
 }
 
-bool MakerSession::placementTest(const QString &code, int record, int slot, int room) const
+bool MakerWorkspace::placementTest(const QString &code, int record, int slot, int room) const
 {
     return m_rules.KomaCheck({code, record, slot, room}).isFree();
 }
 
-void MakerSession::writeWeek(int staffId, const Week &week)
+void MakerWorkspace::writeWeek(int staffId, const Week &week)
 {
     if (!m_timetable.writeWeek(staffId, week))
         throw MakerWriteError{m_timetable.lastError()};
 }
 
-void MakerSession::emptySlot(TableSlot &slot)
+void MakerWorkspace::emptySlot(TableSlot &slot)
 {
     slot.code.clear();
     slot.label.clear();
     slot.fixed = u"0"_s;
 }
 
-void MakerSession::emptySlots(int staffId, const std::function<bool(const TableSlot &)> &pick)
+void MakerWorkspace::emptySlots(int staffId, const std::function<bool(const TableSlot &)> &pick)
 {
     Week w = week(staffId);
     bool changed = false;
