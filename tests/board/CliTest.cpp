@@ -1,6 +1,6 @@
+#include "support/CliRun.h"
 #include "support/TestSchool.h"
 
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -9,21 +9,11 @@ using soranowa::test::TestSchool;
 
 namespace {
 
-struct CliRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using soranowa::test::CliRun;
 
 CliRun cli(const TestSchool &school, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(SORANOWA_CLI_PATH),
-            QStringList{u"--prog-dir"_s, school.folder()} + args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return soranowa::test::runCli(school.folder(), args);
 }
 
 class CliTest : public ::testing::Test

@@ -1,8 +1,8 @@
 // soranowa-cli make: the maker without its screen.
 
+#include "support/CliRun.h"
 #include "support/TestSchool.h"
 
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,11 @@ using soranowa::test::TestSchool;
 
 namespace {
 
-struct CliRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using soranowa::test::CliRun;
 
 CliRun cli(const TestSchool &school, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(SORANOWA_CLI_PATH),
-            QStringList{u"--prog-dir"_s, school.folder()} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return soranowa::test::runCli(school.folder(), args);
 }
 
 TEST(MakeCommand, RunsTheStepsAndSumsUp)

@@ -2,10 +2,10 @@
 #include "data/Sjis.h"
 #include "print/PrintJob.h"
 #include "staff/StaffClubs.h"
+#include "support/CliRun.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -217,12 +217,9 @@ TEST(StaffListCli, ViewPrintsTheListWithTheClubFile)
     ASSERT_TRUE(school.store().writeMaster(1, rec));
 
     auto run = [&](const QString &what) {
-        QProcess p;
-        p.start(QStringLiteral(SORANOWA_CLI_PATH),
-                {u"--prog-dir"_s, school.folder(), u"view"_s, what});
-        p.waitForFinished(30000);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+        const soranowa::test::CliRun run = soranowa::test::runCli(school.folder(), {u"view"_s, what});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return run.out.split(u'\n');
     };
     const QStringList clubLines = run(u"bukatsu"_s);
     ASSERT_GE(clubLines.size(), 4);

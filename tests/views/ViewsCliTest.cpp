@@ -1,8 +1,8 @@
+#include "support/CliRun.h"
 #include "support/TestSchool.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,22 +12,12 @@ using soranowa::test::TestSchool;
 
 namespace {
 
-struct CliRun
-{
-    int status = -1;
-    QStringList lines;
-    QString err;
-};
+using soranowa::test::CliRun;
+using soranowa::test::runCli;
 
 CliRun cli(const QString &progDir, const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(SORANOWA_CLI_PATH), QStringList{u"--prog-dir"_s, progDir} + args);
-    p.waitForFinished(60000);
-    QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (out.endsWith(u'\n'))
-        out.chop(1);
-    return {p.exitCode(), out.split(u'\n'), QString::fromUtf8(p.readAllStandardError())};
+    return runCli(progDir, args);
 }
 
 // The demo school with the timetable it was planted from, so every class is fully taught.
@@ -84,7 +74,7 @@ TEST_F(MediumCliTest, EveryViewAnswers)
         const CliRun r = view(c.args);
         EXPECT_EQ(r.status, 0) << c.args.join(u' ').toStdString() << r.err.toStdString();
         if (c.lines > 0) {
-            EXPECT_EQ(r.lines.size(), c.lines) << c.args.join(u' ').toStdString();
+            EXPECT_EQ(r.lines().size(), c.lines) << c.args.join(u' ').toStdString();
         }
     }
 }
@@ -94,19 +84,19 @@ TEST_F(MediumCliTest, BoardAndViewsAgree)
     const CliRun board = view({u"board"_s});
     ASSERT_EQ(board.status, 0);
     // Two heading rows, two rows per teacher; every row ends with the record number.
-    EXPECT_EQ(board.lines.size() % 2, 0);
-    EXPECT_TRUE(board.lines[1].startsWith(u"教科\t氏名＼\t1\t2\t"_s));
+    EXPECT_EQ(board.lines().size() % 2, 0);
+    EXPECT_TRUE(board.lines()[1].startsWith(u"教科\t氏名＼\t1\t2\t"_s));
 
     // Every class has as many lessons in its week as the class list counts for it.
     const CliRun tantou = view({u"tantou"_s, u"--grade"_s, u"2"_s});
     ASSERT_EQ(tantou.status, 0);
-    const QStringList head = tantou.lines[0].split(u'\t');
+    const QStringList head = tantou.lines()[0].split(u'\t');
     ASSERT_EQ(head.size(), 3 + 8);
     for (int n = 1; n <= 8; ++n) {
         const CliRun week = view({u"classweek"_s, u"--code"_s, u"2-"_s + QString::number(n)});
         ASSERT_EQ(week.status, 0);
         int lessons = 0;
-        for (const QString &line : week.lines.mid(3)) {
+        for (const QString &line : week.lines().mid(3)) {
             for (const QString &cell : line.split(u'\t').mid(1)) {
                 if (!cell.isEmpty() && cell != u"×"_s && !cell.startsWith(u"LHR"_s))
                     ++lessons;
@@ -130,17 +120,17 @@ TEST(ViewsCliTest, ClearThenFree)
 
     CliRun free = cli(dir, {u"view"_s, u"free"_s});
     ASSERT_EQ(free.status, 0) << free.err.toStdString();
-    EXPECT_EQ(free.lines.size(), 1 + 4 + 5 + 6);
-    EXPECT_EQ(free.lines[1], u"1\t1-1\t月\t2"_s);
+    EXPECT_EQ(free.lines().size(), 1 + 4 + 5 + 6);
+    EXPECT_EQ(free.lines()[1], u"1\t1-1\t月\t2"_s);
 
     const CliRun cleared = cli(dir, {u"clear"_s, u"--mode"_s, u"1"_s});
     ASSERT_EQ(cleared.status, 0) << cleared.err.toStdString();
-    EXPECT_EQ(cleared.lines, QStringList{u"全授業の初期化をしました"_s});
+    EXPECT_EQ(cleared.lines(), QStringList{u"全授業の初期化をしました"_s});
     free = cli(dir, {u"view"_s, u"free"_s});
-    EXPECT_EQ(free.lines.size(), 1 + 5 + 6 + 6);
+    EXPECT_EQ(free.lines().size(), 1 + 5 + 6 + 6);
 
     const CliRun week = cli(dir, {u"view"_s, u"classweek"_s, u"--code"_s, u"1-1"_s});
-    EXPECT_EQ(week.lines,
+    EXPECT_EQ(week.lines(),
               (QStringList{u"1年 1組 時間割 (担任：)"_s, QString(), u"\t月\t火\t水\t木\t金"_s,
                            u"1\t\tLHR\\n山田\t\t\t"_s, u"2\t\t×\t×\t×\t×"_s}));
 

@@ -1,0 +1,26 @@
+#include "support/CliRun.h"
+
+#include <QProcess>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa::test {
+
+QStringList CliRun::lines() const
+{
+    QString text = out;
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+CliRun runCli(const QString &progDir, const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(SORANOWA_CLI_PATH), QStringList{u"--prog-dir"_s, progDir} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace soranowa::test

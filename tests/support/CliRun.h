@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace soranowa::test {
+
+// One run of the real soranowa-cli.
+struct CliRun {
+    int status = -1;
+    QString out;
+    QString err;
+
+    // Standard output split into lines, without the line feed that ends the last one.
+    QStringList lines() const;
+};
+
+// Runs soranowa-cli with --prog-dir and the arguments, and waits for it.
+CliRun runCli(const QString &progDir, const QStringList &args);
+
+} // namespace soranowa::test
