@@ -1,10 +1,7 @@
 // serch: the move search of the personal timetable for one lesson.
 
-#include "app/AppContext.h"
-#include "board/PersonalTimetable.h"
-#include "board/RegularTimetable.h"
-#include "board/SchoolRecords.h"
 #include "cli/CliArgs.h"
+#include "cli/TeacherWeek.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,19 +41,10 @@ int runSerch(const Invocation &inv)
     if (!id || !day || !period || !level)
         return 2;
 
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    TeacherWeek week;
+    if (!week.open(inv, *id))
         return 1;
-    ClassCodeSet(ctx.settings);
-    SchoolRecords records(ctx);
-    if (records.IdIndex(*id) == 0) {
-        inv.err << u"職員番号 %1 の教員はいません。\n"_s.arg(*id);
-        return 1;
-    }
-    RegularTimetable timetable(ctx);
-    PersonalTimetable model(records, timetable);
-    model.listTeachers();
-    model.showTeacher(*id);
+    PersonalTimetable &model = week.model();
     model.setSearchLevel(*level);
     model.setCurrentCell(*day, *period);
     const MoveSearchResult result = model.KomaSerch();

@@ -1,10 +1,7 @@
 // view teacher: the personal timetable of one teacher.
 
-#include "app/AppContext.h"
-#include "board/PersonalTimetable.h"
-#include "board/RegularTimetable.h"
-#include "board/SchoolRecords.h"
 #include "cli/CliArgs.h"
+#include "cli/TeacherWeek.h"
 #include "cli/ViewCommand.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,19 +14,10 @@ int runViewTeacher(const Invocation &inv)
     const auto id = intOption(inv, u"id"_s, 1, 100);
     if (!id)
         return 2;
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    TeacherWeek week;
+    if (!week.open(inv, *id))
         return 1;
-    ClassCodeSet(ctx.settings);
-    SchoolRecords records(ctx);
-    if (records.IdIndex(*id) == 0) {
-        inv.err << u"職員番号 %1 の教員はいません。\n"_s.arg(*id);
-        return 1;
-    }
-    RegularTimetable timetable(ctx);
-    PersonalTimetable model(records, timetable);
-    model.listTeachers();
-    model.showTeacher(*id);
+    PersonalTimetable &model = week.model();
 
     QTextStream &out = inv.out;
     out << model.Label1() << u'\t' << model.Label2() << u"\n\n"_s;
