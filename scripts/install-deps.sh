@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang pkg-config ccache
-  qt6-base-dev libgl-dev libsodium-dev
+  cmake ninja-build g++ clang clang-format pkg-config ccache
+  qt6-base-dev qt6-translations-l10n libgl-dev libsodium-dev libcadical-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth fonts-ipafont-mincho fonts-ipafont-gothic
   poppler-utils imagemagick x11-apps

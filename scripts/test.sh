@@ -1,16 +1,33 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests, then fuzzes the file
-# readers for a few seconds.
+# Installs what is missing, checks the formatting, builds everything and runs all tests, runs
+# the tests again in a sanitizer build, then fuzzes the file readers for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+
+# Formatting: the committed .clang-format over every source file.
+bash scripts/format.sh --check
+
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as
+# errors. SORANOWA_SANITIZE=0 skips it.
+if [ "${SORANOWA_SANITIZE:-1}" != 0 ]; then
+  if [ ! -f build-asan/CMakeCache.txt ]; then
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORANOWA_SANITIZE=ON \
+      -DSORANOWA_BUILD_BENCH=OFF >/dev/null
+  fi
+  cmake --build build-asan --parallel "$(nproc)"
+  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900
+fi
 
 # Fuzzing: the record decoders and the settings parser, bounded in time.
 fuzz_seconds="${SORANOWA_FUZZ_SECONDS:-20}"
 if [ "$fuzz_seconds" -gt 0 ]; then
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   if [ ! -f build-fuzz/CMakeCache.txt ]; then
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORANOWA_FUZZ=ON \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

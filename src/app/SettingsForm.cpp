@@ -1,6 +1,6 @@
 #include "app/SettingsForm.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "data/Passwords.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"

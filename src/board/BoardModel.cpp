@@ -1,12 +1,12 @@
 #include "board/BoardModel.h"
 
-#include "app/AppContext.h"
 #include "board/Interaction.h"
 #include "board/LessonCodes.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
 #include "board/TableClear.h"
+#include "core/AppContext.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
 
@@ -22,11 +22,6 @@ QString listEntry(const std::array<QString, kListSize + 1> &list, int index)
 }
 
 constexpr int kCodeWidth = 4; // bytes of a slot's code
-
-QString fixedDigit(int consecutive)
-{
-    return consecutive >= 0 && consecutive <= 9 ? QString::number(consecutive) : u"0"_s;
-}
 
 } // namespace
 
@@ -165,8 +160,8 @@ SheetCell BoardModel::cell(int row, int column) const
             return {m_kind == Kind::Special ? u"月/日"_s : u"曜日"_s};
         }
         if (slot > 0)
-            return {row == 0 ? m_timetable.dayHeading((slot - 1) / 8 + 1)
-                             : QString::number((slot - 1) % 8 + 1)};
+            return {row == 0 ? m_timetable.dayHeading(slotDay(slot))
+                             : QString::number(slotPeriod(slot))};
         if (column == totalColumn() && row == 1)
             return {u"合計"_s};
         return {};
@@ -209,8 +204,8 @@ int BoardModel::columnWidth(int column) const
     const int slot = slotOfColumn(column);
     if (slot == 0)
         return 0;
-    const int day = (slot - 1) / 8 + 1;
-    const int period = (slot - 1) % 8 + 1;
+    const int day = slotDay(slot);
+    const int period = slotPeriod(slot);
     return dayVisible(day) && period <= m_timetable.periodCount(day) ? 6 : 0;
 }
 

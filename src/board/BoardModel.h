@@ -69,12 +69,6 @@ public:
 
     BoardModel(SchoolRecords &school, TimetableSource &timetable, Kind kind = Kind::Regular);
 
-    static QString conflictMessage(const QString &CheckText)
-    {
-        return QStringLiteral("このクラスは既に[") + CheckText +
-               QStringLiteral("]が登録されています");
-    }
-
     // ---- Display mode and filter (Combo1, Combo2) ------------------------------------
     static QStringList modeItems();
     // "全教科", then the 20 subject areas or the 20 duties of the mode.

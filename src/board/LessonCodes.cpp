@@ -91,4 +91,15 @@ bool labelNamesSubject(QStringView label, QStringView subject)
     return ByteLen(full) > 5 && label == slotLabelOf(full);
 }
 
+QString fixedDigit(int consecutive)
+{
+    return consecutive >= 0 && consecutive <= 9 ? QString::number(consecutive)
+                                                : QStringLiteral("0");
+}
+
+QString conflictMessage(const QString &CheckText)
+{
+    return QStringLiteral("このクラスは既に[") + CheckText + QStringLiteral("]が登録されています");
+}
+
 } // namespace soranowa

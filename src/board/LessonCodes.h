@@ -20,6 +20,11 @@ CodeKind codeKind(QStringView code);
 // 0 when the code is no group code.
 int TenkaiNo(QStringView code);
 
+// The fixed flag of a slot as stored: the digit of a consecutive-lesson mark 0..9, else "0".
+QString fixedDigit(int consecutive);
+// The refusal shown when a class or group already has a lesson in that period.
+QString conflictMessage(const QString &CheckText);
+
 // Grade digit of a code, 0 when the first character is not 1..9.
 int codeGrade(QStringView code);
 

@@ -16,11 +16,6 @@ namespace soranowa {
 
 namespace {
 
-QString fixedDigit(int consecutive)
-{
-    return consecutive >= 0 && consecutive <= 9 ? QString::number(consecutive) : u"0"_s;
-}
-
 SaveOutcome refused(const QString &message)
 {
     return {SaveOutcome::Result::Refused, {}, message};
@@ -562,7 +557,7 @@ DropOutcome PersonalTimetable::dropLesson(int fromDay, int fromPeriod, int toDay
         rules().KomaCheck({moving.code, m_record, to, lessonRoom(moving.code, moving.label)});
     if (!answer.isFree()) {
         outcome.result = DropOutcome::Result::Refused;
-        outcome.error = u"このクラスは既に["_s + answer.CheckText + u"]が登録されています"_s;
+        outcome.error = conflictMessage(answer.CheckText);
         return outcome;
     }
     QString error;

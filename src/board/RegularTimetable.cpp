@@ -1,6 +1,6 @@
 #include "board/RegularTimetable.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 namespace soranowa {
 

@@ -1,7 +1,7 @@
 #include "board/SchoolRecords.h"
 
-#include "app/AppContext.h"
 #include "board/LessonCodes.h"
+#include "core/AppContext.h"
 
 namespace soranowa {
 

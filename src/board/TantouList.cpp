@@ -1,8 +1,8 @@
 #include "board/TantouList.h"
 
-#include "app/AppContext.h"
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>

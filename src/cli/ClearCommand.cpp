@@ -1,11 +1,11 @@
 // clear: the board's initialisation of the regular timetable.
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "board/TableClear.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "cli/Command.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -14,7 +14,8 @@ class AppContext;
 namespace soranowa::cli {
 
 // What a command gets: its arguments (after the command name) and the program folder.
-struct Invocation {
+struct Invocation
+{
     QStringList args;
     QString progDir;
     QTextStream &out;
@@ -30,7 +31,8 @@ struct Invocation {
 
 using CommandFn = std::function<int(const Invocation &)>;
 
-struct Command {
+struct Command
+{
     QString name;
     QString synopsis; // one line for the overview
     QString help;     // the full description for "soranowa-cli COMMAND --help"
@@ -41,7 +43,8 @@ struct Command {
 // Every command registers itself from its own file.
 std::map<QString, Command> &registry();
 
-struct Registrar {
+struct Registrar
+{
     explicit Registrar(Command command);
 };
 

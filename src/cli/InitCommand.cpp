@@ -1,7 +1,7 @@
 // init: what the login and the main menu do to the files of a program folder.
 
-#include "app/AppContext.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 #include "data/Settings.h"
 #include "data/TextUtil.h"
 
@@ -28,13 +28,14 @@ int runInit(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar({u"init"_s, u"create or open the data files of the program folder"_s,
-                           u"soranowa-cli [--prog-dir DIR] init\n\n"
-                           u"Reads the settings file (ケルノバ.ini) of the program folder, opens the data "
-                           u"folder named by its \"Drive\" key (the program folder when empty or unusable), "
-                           u"creates Master.Dat, Table.Dat, Kantoku.Dat and Tenkai.Dat where missing, "
-                           u"migrates an earlier Master.Dat, and writes the settings file when there is none."_s,
-                           runInit});
+const Registrar registrar(
+    {u"init"_s, u"create or open the data files of the program folder"_s,
+     u"soranowa-cli [--prog-dir DIR] init\n\n"
+     u"Reads the settings file (ケルノバ.ini) of the program folder, opens the data "
+     u"folder named by its \"Drive\" key (the program folder when empty or unusable), "
+     u"creates Master.Dat, Table.Dat, Kantoku.Dat and Tenkai.Dat where missing, "
+     u"migrates an earlier Master.Dat, and writes the settings file when there is none."_s,
+     runInit});
 
 } // namespace
 } // namespace soranowa::cli

@@ -1,10 +1,10 @@
 // komacheck: may a lesson go into a teacher's period of the regular timetable?
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
 #include "cli/CliArgs.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
 
 using namespace Qt::Literals::StringLiterals;

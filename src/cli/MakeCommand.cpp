@@ -1,7 +1,7 @@
 // make: the automatic timetable maker, steps 1 to 4, without the screen.
 
-#include "app/AppContext.h"
 #include "cli/CliArgs.h"
+#include "core/AppContext.h"
 #include "maker/Maker.h"
 #include "maker/MakerTexts.h"
 

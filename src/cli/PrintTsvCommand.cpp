@@ -1,10 +1,10 @@
 // print-tsv: a tab-separated table printed as paged tables into a PDF file.
 
 #include "cli/Command.h"
+#include "core/PrintSettings.h"
 #include "print/GridPrinter.h"
-#include "print/PrintSettings.h"
-#include "print/screens/PdfPrintDocument.h"
-#include "print/screens/PrintFonts.h"
+#include "print/painter/PdfPrintDocument.h"
+#include "print/painter/PrintFonts.h"
 #include "print/TsvPrintJob.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 // sample: a synthetic demo school in the program folder, for trying the program out.
 
-#include "app/AppContext.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 #include "sample/SampleSchool.h"
 #include "sample/SampleWriter.h"
 

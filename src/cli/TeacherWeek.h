@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/AppContext.h"
 #include "board/PersonalTimetable.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 
 #include <optional>
 

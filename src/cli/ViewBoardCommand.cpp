@@ -1,11 +1,11 @@
 // view board: the timetable board, every teacher's code and label rows.
 
-#include "app/AppContext.h"
 #include "board/BoardModel.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/CliArgs.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,12 +22,11 @@ int runViewBoard(const Invocation &inv)
     const auto filter = intOption(inv, u"filter"_s, 0, 20, 0);
     if (!filter)
         return 2;
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    ClassCodeSet(ctx.settings);
-    SchoolRecords records(ctx);
-    RegularTimetable timetable(ctx);
+    SchoolRecords &records = school.records();
+    RegularTimetable &timetable = school.timetable();
     BoardModel board(records, timetable);
     QString error;
     if (!board.setMode(modeText == u"duty"_s ? BoardModel::ByDuty : BoardModel::ByArea, &error) ||

@@ -1,9 +1,9 @@
 // view class: the class overview, by weekday or by class.
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "views/ClassOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -42,12 +42,11 @@ int runViewClass(const Invocation &inv)
         inv.err << u"--layout は weekday (曜日別) か class (学級別) です。\n"_s;
         return 2;
     }
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    ClassCodeSet(ctx.settings);
-    SchoolRecords records(ctx);
-    RegularTimetable timetable(ctx);
+    SchoolRecords &records = school.records();
+    RegularTimetable &timetable = school.timetable();
     const ClassOverview v = ClassOverview::build(records, timetable);
     if (layout == u"class"_s)
         writeByClass(inv.out, v);

@@ -1,9 +1,9 @@
 // view classweek: one class's week.
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "views/ClassOverview.h"
 #include "views/ClassWeek.h"
@@ -20,12 +20,11 @@ int runViewClassWeek(const Invocation &inv)
         inv.err << u"--code にクラスのコード (1-3 など) を指定してください。\n"_s;
         return 2;
     }
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    ClassCodeSet(ctx.settings);
-    SchoolRecords records(ctx);
-    RegularTimetable timetable(ctx);
+    SchoolRecords &records = school.records();
+    RegularTimetable &timetable = school.timetable();
     const ClassOverview v = ClassOverview::build(records, timetable);
     ClassWeek week(v);
     if (!week.showClass(code)) {

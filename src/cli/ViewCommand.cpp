@@ -18,6 +18,16 @@ ViewRegistrar::ViewRegistrar(ViewSubcommand sub)
     viewRegistry().emplace(name, std::move(sub));
 }
 
+bool ViewSchool::open(const Invocation &inv)
+{
+    if (!openContext(ctx, inv))
+        return false;
+    ClassCodeSet(ctx.settings);
+    m_records = std::make_unique<SchoolRecords>(ctx);
+    m_timetable = std::make_unique<RegularTimetable>(ctx);
+    return true;
+}
+
 QString escapeCell(QString text)
 {
     text.replace(u'\\', u"\\\\"_s);

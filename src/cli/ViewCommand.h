@@ -1,10 +1,14 @@
 #pragma once
 
+#include "board/RegularTimetable.h"
+#include "board/SchoolRecords.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 
 #include <QList>
 
 #include <map>
+#include <memory>
 
 namespace soranowa::cli {
 
@@ -25,6 +29,23 @@ struct ViewRegistrar
     explicit ViewRegistrar(ViewSubcommand sub);
 };
 
+// The data folder opened for a view of the regular timetable: the context, the school's
+// records and Table.Dat.
+class ViewSchool
+{
+public:
+    // False, with the reason written to the error stream, when the folder cannot be opened.
+    bool open(const Invocation &inv);
+
+    AppContext ctx;
+    SchoolRecords &records() { return *m_records; }
+    RegularTimetable &timetable() { return *m_timetable; }
+
+private:
+    std::unique_ptr<SchoolRecords> m_records;
+    std::unique_ptr<RegularTimetable> m_timetable;
+};
+
 // A cell's text on one line: line feeds as \n, tabs as \t, backslashes doubled.
 QString escapeCell(QString text);
 
@@ -32,8 +53,7 @@ QString escapeCell(QString text);
 void writeRow(QTextStream &out, const QStringList &cells);
 
 // One week (a class's or a room's) as rows of periods and columns of the shown days.
-template <typename Week>
-void writeWeekGrid(QTextStream &out, const Week &week)
+template <typename Week> void writeWeekGrid(QTextStream &out, const Week &week)
 {
     QList<int> days;
     for (int d = 1; d <= week.dayCount(); ++d) {

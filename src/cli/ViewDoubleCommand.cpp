@@ -1,9 +1,9 @@
 // view double: classes booked twice in one period.
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "views/ClassOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,12 +13,11 @@ namespace {
 
 int runViewDouble(const Invocation &inv)
 {
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    ClassCodeSet(ctx.settings);
-    SchoolRecords records(ctx);
-    RegularTimetable timetable(ctx);
+    SchoolRecords &records = school.records();
+    RegularTimetable &timetable = school.timetable();
     const ClassOverview v = ClassOverview::build(records, timetable);
     writeRow(inv.out, {u"NO"_s, u"曜日"_s, u"時間"_s, u"ｸﾗｽ"_s, u"担当"_s, u"担当"_s});
     for (const ClassDoubleBooking &d : v.doubleBookings())

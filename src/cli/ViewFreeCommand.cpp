@@ -1,9 +1,9 @@
 // view free: the periods in which a class has no lesson.
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "views/ClassOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,12 +13,11 @@ namespace {
 
 int runViewFree(const Invocation &inv)
 {
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    ClassCodeSet(ctx.settings);
-    SchoolRecords records(ctx);
-    RegularTimetable timetable(ctx);
+    SchoolRecords &records = school.records();
+    RegularTimetable &timetable = school.timetable();
     const ClassOverview v = ClassOverview::build(records, timetable);
     writeRow(inv.out, {u"NO"_s, u"クラス"_s, u"曜日"_s, u"時間"_s});
     for (const ClassFreePeriod &f : v.freePeriods())

@@ -1,9 +1,9 @@
 // view room: how the special rooms are used.
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "views/RoomOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,11 +13,11 @@ namespace {
 
 int runViewRoom(const Invocation &inv)
 {
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    SchoolRecords records(ctx);
-    RegularTimetable timetable(ctx);
+    SchoolRecords &records = school.records();
+    RegularTimetable &timetable = school.timetable();
     const RoomOverview v = RoomOverview::build(records, timetable);
     QList<int> columns;
     for (int c = 0; c < v.columnCount(); ++c) {

@@ -1,10 +1,10 @@
 // view roomweek: one special room's week.
 
-#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/CliArgs.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "views/RoomOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,11 +17,11 @@ int runViewRoomWeek(const Invocation &inv)
     const auto room = intOption(inv, u"room"_s, 1, RoomOverview::kRooms);
     if (!room)
         return 2;
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    SchoolRecords records(ctx);
-    RegularTimetable timetable(ctx);
+    SchoolRecords &records = school.records();
+    RegularTimetable &timetable = school.timetable();
     const RoomOverview v = RoomOverview::build(records, timetable);
     RoomWeek week(v);
     week.show(*room - 1);

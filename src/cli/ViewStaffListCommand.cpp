@@ -1,7 +1,7 @@
 // view bukatsu / view bunshou: the club-advisor and duty lists of the staff master.
 
-#include "app/AppContext.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "data/TextFiles.h"
 #include "staff/StaffList.h"
 

@@ -1,10 +1,10 @@
 // view tantou: which teacher teaches which subject to which class of a grade.
 
-#include "app/AppContext.h"
 #include "board/SchoolRecords.h"
 #include "board/TantouList.h"
 #include "cli/CliArgs.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,10 +17,10 @@ int runViewTantou(const Invocation &inv)
     const auto area = intOption(inv, u"area"_s, 0, 20, 0);
     if (!grade || !area)
         return 2;
-    AppContext ctx;
-    if (!openContext(ctx, inv))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    SchoolRecords records(ctx);
+    SchoolRecords &records = school.records();
     TantouList list(records);
     list.build(*grade, *area);
     writeRow(inv.out, list.headingRow(0));

@@ -1,6 +1,7 @@
 // soranowa-cli: the engine without windows, for batch work, scripts and tests.
 
 #include "cli/Command.h"
+#include "core/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,17 +20,11 @@ void printOverview(QTextStream &out)
 {
     out << u"使い方 / usage: soranowa-cli [--prog-dir DIR] COMMAND [options]\n\n"_s
         << u"  --prog-dir DIR  program folder holding ケルノバ.ini and pass.dat "
-           u"(default: the folder of this program when writable, else the current folder)\n\n"_s
+           u"(default: the folder of this program when writable, else ~/.soranowa)\n\n"_s
         << u"commands:\n"_s;
     for (const auto &[name, command] : registry())
         out << u"  "_s << name.leftJustified(10) << u" "_s << command.synopsis << u'\n';
     out << u"\nsoranowa-cli COMMAND --help shows the options of one command.\n"_s;
-}
-
-QString defaultProgDir()
-{
-    const QString appDir = QCoreApplication::applicationDirPath();
-    return QFileInfo(appDir).isWritable() ? appDir : QDir::currentPath();
 }
 
 // Whether the command named on the command line draws, which needs a GUI application.
@@ -67,7 +62,7 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
 
     QStringList args = app.arguments().mid(1);
-    QString progDir = defaultProgDir();
+    QString progDir = soranowa::AppContext::defaultProgDir();
     for (qsizetype i = 0; i < args.size();) {
         if (args[i] == u"--prog-dir"_s) {
             if (i + 1 >= args.size()) {
@@ -82,6 +77,10 @@ int main(int argc, char **argv)
         } else {
             ++i;
         }
+    }
+    if (!args.isEmpty() && args[0] == u"--version"_s) {
+        out << u"soranowa-cli "_s << soranowa::AppContext::programVersion() << u'\n';
+        return 0;
     }
     if (args.isEmpty() || args[0] == u"--help"_s || args[0] == u"-h"_s || args[0] == u"help"_s) {
         printOverview(args.isEmpty() ? err : out);

@@ -104,7 +104,8 @@ QString PassRead(const QString &progDir)
 bool PassWrite(const QString &progDir, const QString &passwordOrHash, QString *error)
 {
     const QString path = joinPath(progDir, passwordFileName());
-    const QString hash = isPasswordHash(passwordOrHash) ? passwordOrHash : hashPassword(passwordOrHash);
+    const QString hash =
+        isPasswordHash(passwordOrHash) ? passwordOrHash : hashPassword(passwordOrHash);
     if (QFile::exists(path))
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
     QSaveFile file(path);

@@ -28,12 +28,14 @@ public:
     bool save(const QString &path, QString *error = nullptr) const;
 
 private:
-    struct Line {
-        QString text;  // the line as read or built
-        QString key;   // empty for section headers, comments and blank lines
+    struct Line
+    {
+        QString text; // the line as read or built
+        QString key;  // empty for section headers, comments and blank lines
         QString value;
     };
-    struct Section {
+    struct Section
+    {
         QString name;
         QString header; // the header line, empty for lines before the first section
         std::vector<Line> lines;

@@ -35,13 +35,8 @@ public:
     // Writes record n; the file grows when n is past its end. False with a message on failure.
     bool writeBytes(int n, const QByteArray &bytes, QString *error = nullptr);
 
-    template <typename Rec>
-    Rec read(int n) const
-    {
-        return decodeRecord<Rec>(readBytes(n));
-    }
-    template <typename Rec>
-    bool write(int n, const Rec &rec, QString *error = nullptr)
+    template <typename Rec> Rec read(int n) const { return decodeRecord<Rec>(readBytes(n)); }
+    template <typename Rec> bool write(int n, const Rec &rec, QString *error = nullptr)
     {
         return writeBytes(n, encodeRecord(rec), error);
     }

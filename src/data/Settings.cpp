@@ -18,9 +18,8 @@ const QString kMainSection = u"ケルノバ"_s;
 const QString kExamSection = u"考査監督"_s;
 constexpr int kReadLimit = 127; // the reader's buffer, in bytes of the file
 
-const QStringList kDefaultJobs = {u"校長"_s,   u"教頭"_s,     u"事務長"_s,   u"教諭"_s,
-                                  u"養護"_s,   u"助手"_s,     u"臨時講師"_s, u"時間講師"_s,
-                                  u"事務"_s,   u"校務員"_s};
+const QStringList kDefaultJobs = {u"校長"_s, u"教頭"_s,     u"事務長"_s,   u"教諭"_s, u"養護"_s,
+                                  u"助手"_s, u"臨時講師"_s, u"時間講師"_s, u"事務"_s, u"校務員"_s};
 const QStringList kDefaultSubjects = {u"国語"_s, u"地歴"_s, u"公民"_s, u"数学"_s, u"理科"_s,
                                       u"保体"_s, u"芸術"_s, u"英語"_s, u"家庭"_s};
 const QStringList kDefaultDuties = {u"１年"_s, u"２年"_s,     u"３年"_s,     u"総務"_s,
@@ -249,9 +248,8 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
 
     const bool ok = profile.save(path, error);
     // Kept read-only so that nothing but the program changes it by accident.
-    QFile::setPermissions(path, QFile::permissions(path) &
-                                    ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther |
-                                      QFile::WriteUser));
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFile::WriteOwner | QFile::WriteGroup |
+                                                             QFile::WriteOther | QFile::WriteUser));
     return ok;
 }
 

@@ -14,7 +14,8 @@ inline constexpr int kMaxClasses = 12;
 inline constexpr int kListSize = 20;
 inline constexpr int kSpecialRooms = 40;
 
-struct SystemSettings {
+struct SystemSettings
+{
     QString UserPass; // general-user password: a salted hash, or a legacy clear value
     QString SchoolName;
     QString Katei;
@@ -32,7 +33,7 @@ struct SystemSettings {
     std::array<int32_t, kListSize + 1> KyoukaColor{};
     std::array<int32_t, 4> GradeColor{};
     std::array<QString, kListSize + 1> BunshouList;
-    std::array<QString, 316> RoomName; // 1..40 special rooms, 101..315 class labels
+    std::array<QString, 316> RoomName;                 // 1..40 special rooms, 101..315 class labels
     std::array<std::array<QString, 4>, 11> ClassEnrol; // [class 1..10][grade 1..3], as typed
     int KousaCode = 0;
     int TeacherCount = 0;

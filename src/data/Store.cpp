@@ -22,7 +22,8 @@ Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir
     }
     // The data folder is unusable: try the program folder, once.
     QString fallbackError;
-    if (withTrailingSlash(dataDir) != withTrailingSlash(progDir) && openIn(progDir, &fallbackError)) {
+    if (withTrailingSlash(dataDir) != withTrailingSlash(progDir) &&
+        openIn(progDir, &fallbackError)) {
         result.ok = true;
         result.fellBack = true;
         result.dataDir = withTrailingSlash(progDir);
@@ -100,8 +101,8 @@ bool Store::migrateMaster(const QString &dataDir, QString *error)
     for (int n = 1; n <= kMasterRecords; ++n) {
         MasterRec rec;
         if (n <= oldRecords) {
-            const auto old = decodeRecord<MasterRecOld>(
-                QByteArrayView(oldBytes).sliced(qsizetype(n - 1) * kMasterOldLength, kMasterOldLength));
+            const auto old = decodeRecord<MasterRecOld>(QByteArrayView(oldBytes).sliced(
+                qsizetype(n - 1) * kMasterOldLength, kMasterOldLength));
             static_cast<MasterCommon &>(rec) = old;
         }
         if (!m_master.write(n, rec, error))

@@ -19,18 +19,20 @@ inline constexpr int kKantokuLength = 1822;
 inline constexpr int kTenkaiLength = 300;
 
 // Indexes rebuilt from the files whenever a screen needs current data.
-struct StaffIndex {
-    struct Member {
+struct StaffIndex
+{
+    struct Member
+    {
         int Id = 0;
         QString Name;
         int Kyouka = 0;
         int Shoku = 0;
         int Bunshou = 0;
     };
-    std::array<int, 101> IdIndex{};             // staff number -> Master.Dat record, 0 none
-    std::array<Member, 101> MasterIndex;        // by Master.Dat record number
+    std::array<int, 101> IdIndex{};      // staff number -> Master.Dat record, 0 none
+    std::array<Member, 101> MasterIndex; // by Master.Dat record number
     std::array<std::array<QString, 4>, 16> HomeroomName; // [class 1..15][grade 1..3]
-    std::array<int, kTenkaiRecords + 1> KoushiTenkai{}; // 1 = a lecturer teaches the group
+    std::array<int, kTenkaiRecords + 1> KoushiTenkai{};  // 1 = a lecturer teaches the group
     int StaffCount = 0;
     int NameWidth = 0;
 };
@@ -40,11 +42,12 @@ struct StaffIndex {
 class Store
 {
 public:
-    struct OpenResult {
+    struct OpenResult
+    {
         bool ok = false;
-        QString dataDir;        // the folder actually opened
-        bool fellBack = false;  // the data folder was unusable and the program folder was used
-        QString error;          // why neither folder could be used
+        QString dataDir;       // the folder actually opened
+        bool fellBack = false; // the data folder was unusable and the program folder was used
+        QString error;         // why neither folder could be used
     };
 
     Store() = default;

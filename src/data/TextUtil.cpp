@@ -13,14 +13,14 @@ namespace soranowa {
 
 namespace {
 
-struct Piece {
+struct Piece
+{
     qsizetype pos;
     qsizetype len;
     int width;
 };
 
-template <typename Fn>
-void forEachChar(QStringView s, Fn fn)
+template <typename Fn> void forEachChar(QStringView s, Fn fn)
 {
     for (qsizetype i = 0; i < s.size();) {
         qsizetype len = 1;
@@ -168,7 +168,8 @@ QString Narrow(QStringView s)
 {
     // Full-width katakana to half-width, voiced ones as base + ﾞ / ﾟ.
     static const QString fullKana =
-        u"ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌネノ"
+        u"ァアィイゥウェエォオカガキギクグケゲコゴサザシジスズセゼソゾタダチヂッツヅテデトドナニヌ"
+        u"ネノ"
         u"ハバパヒビピフブプヘベペホボポマミムメモャヤュユョヨラリルレロヮワヰヱヲンヴヵヶ"_s;
     static const QStringList halfKana = [] {
         const QString src =

@@ -2,8 +2,8 @@
 
 #include "board/LessonCodes.h"
 #include "maker/LoadRules.h"
-#include "maker/MakerWorkspace.h"
 #include "maker/MakerTexts.h"
+#include "maker/MakerWorkspace.h"
 
 #include <algorithm>
 

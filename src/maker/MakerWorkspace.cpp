@@ -1,7 +1,7 @@
 #include "maker/MakerWorkspace.h"
 
-#include "app/AppContext.h"
 #include "board/LessonCodes.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -4,8 +4,8 @@
 #include "data/TextUtil.h"
 #include "maker/AdjustmentPass.h"
 #include "maker/LoadRules.h"
-#include "maker/MakerWorkspace.h"
 #include "maker/MakerTexts.h"
+#include "maker/MakerWorkspace.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/PrintSettings.h"
 #include "print/PrintJob.h"
-#include "print/PrintSettings.h"
 #include "print/PrintSurface.h"
 
 #include <QList>

@@ -385,8 +385,8 @@ void Planner::buildSingles()
         for (int c = 1; c <= m_n; ++c) {
             for (const SubjectSpec &single : singles) {
                 Course course;
-                course.pool =
-                    single.pool == HealthByClass ? (c % 2 ? TaiikuMale : TaiikuFemale) : single.pool;
+                course.pool = single.pool == HealthByClass ? (c % 2 ? TaiikuMale : TaiikuFemale)
+                                                           : single.pool;
                 course.subject = single.subject;
                 course.units = single.units;
                 course.grade = g;

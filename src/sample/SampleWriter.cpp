@@ -1,6 +1,6 @@
 #include "sample/SampleWriter.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "data/RecordCodec.h"
 #include "data/Sjis.h"
 #include "data/TextFiles.h"

@@ -1,6 +1,6 @@
 #include "staff/StaffList.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "data/TextFiles.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"

@@ -1,6 +1,6 @@
 #include "staff/StaffMaster.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
@@ -377,7 +377,8 @@ bool StaffMaster::codeKey(int row, int col, QChar key)
     return true;
 }
 
-bool StaffMaster::textEdited(int row, int col, const QString &previous, QString *message)
+bool StaffMaster::textEdited(int row, int col, const QString &previous, QString *message,
+                             QString *notice)
 {
     if (!editEnabled()) {
         m_table.setText(row, col, previous);
@@ -390,8 +391,46 @@ bool StaffMaster::textEdited(int row, int col, const QString &previous, QString 
             *message = refused;
         return false;
     }
+    // Show what the record will hold: a text longer than its field is cut on saving.
+    const QString stored = storedForm(col, m_table.text(row, col));
+    if (stored != m_table.text(row, col)) {
+        m_table.setText(row, col, stored);
+        if (notice)
+            *notice = u"「%1」は長すぎるため「%2」として記録します。"_s.arg(StaffCol::heading(col),
+                                                                            stored);
+    }
     IdAssign(row);
     return true;
+}
+
+QString StaffMaster::storedForm(int col, const QString &text)
+{
+    using namespace StaffCol;
+    int bytes = 0;
+    QString cut = text;
+    if (col == Name) {
+        bytes = 14;
+        cut = CleanStr(text.left(kNameChars));
+    } else if (col == Kana) {
+        bytes = 12;
+    } else if (col == Buntan || col == Appointed) {
+        bytes = 7;
+    } else if (col == Postal) {
+        bytes = 10;
+    } else if (col == Phone) {
+        bytes = 15;
+    } else if (col == Address) {
+        bytes = 40;
+    } else if (col >= Assign && col <= LastAssign) {
+        const int field = (col - Assign) % AssignWidth;
+        bytes = field == ClassCode ? 4 : field == Subject ? 6 : field == Extra ? 2 : 0;
+    }
+    if (bytes == 0)
+        return text;
+    QString stored = sjis::decode(sjis::encodeField(cut, bytes));
+    while (stored.endsWith(u' ') && !text.endsWith(u' '))
+        stored.chop(1);
+    return stored;
 }
 
 bool StaffMaster::chooseCode(int row, int col, int index)

@@ -76,8 +76,12 @@ public:
     // The current cell changed: the next code key starts a new number.
     void resetAppending() { m_appending = false; }
     // The overlay box wrote its text into (row, col). Text that Shift-JIS cannot hold is
-    // refused: the cell gets `previous` back and *message explains.
-    bool textEdited(int row, int col, const QString &previous, QString *message = nullptr);
+    // refused: the cell gets `previous` back and *message explains. Text longer than its field
+    // is cut in the grid to what saving will store, and *notice says so.
+    bool textEdited(int row, int col, const QString &previous, QString *message = nullptr,
+                    QString *notice = nullptr);
+    // The text a column's field will hold on disk (cut to its bytes, names to 12 characters).
+    static QString storedForm(int col, const QString &text);
 
     // Choices in the help lists for the row; col is the current column.
     bool chooseCode(int row, int col, int index);  // List1..List3

@@ -1,9 +1,9 @@
 #include "views/ClassOverview.h"
 
-#include "app/AppContext.h"
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
 #include "board/TimetableSource.h"
+#include "core/AppContext.h"
 
 #include <QHash>
 
@@ -72,8 +72,8 @@ ClassOverview ClassOverview::build(const BoardModel &board)
     v.at(0, 1).text = special ? u"月/日"_s : u"曜日"_s;
     v.at(1, 1).text = u"担任＼"_s;
     for (int slot = 1; slot <= v.m_slotCount; ++slot) {
-        v.at(0, slot + 1).text = v.m_headings[(slot - 1) / 8 + 1];
-        v.at(1, slot + 1).text = QString::number((slot - 1) % 8 + 1);
+        v.at(0, slot + 1).text = v.m_headings[slotDay(slot)];
+        v.at(1, slot + 1).text = QString::number(slotPeriod(slot));
     }
     const StaffIndex &index = school.store().index();
     QHash<QString, int> rowOfCode;
@@ -192,8 +192,8 @@ int ClassOverview::columnWidth(int column) const
     if (column < 2 || column > m_slotCount + 1)
         return 0;
     const int slot = column - 1;
-    const int day = (slot - 1) / 8 + 1;
-    const int period = (slot - 1) % 8 + 1;
+    const int day = slotDay(slot);
+    const int period = slotPeriod(slot);
     return period <= periodCount(day) ? m_dayWidth[day] : 0;
 }
 
@@ -237,7 +237,7 @@ ClassByClassGrid ClassOverview::byClass() const
     const int days = m_kind == BoardModel::Kind::Special ? dayCount() : std::min(dayCount(), 5);
     for (int slot = 1; slot <= days * 8 && slot <= m_slotCount; ++slot) {
         ClassByClassGrid::Row r{
-            slot, m_headings[(slot - 1) / 8 + 1], QString::number((slot - 1) % 8 + 1), {}};
+            slot, m_headings[slotDay(slot)], QString::number(slotPeriod(slot)), {}};
         bool any = false;
         for (int row = 2; row < rowCount(); row += 2) {
             const QString &upper = m_cells[row][slot + 1].text;

@@ -60,8 +60,8 @@ bool ClassWeek::show(int index)
 
     const int upper = 2 * index + 2;
     for (int slot = 1; slot <= m_overview.slotCount(); ++slot) {
-        const int day = (slot - 1) / 8 + 1;
-        const int period = (slot - 1) % 8 + 1;
+        const int day = slotDay(slot);
+        const int period = slotPeriod(slot);
         if (day > dayCount() || period > rowCount())
             continue;
         SheetCell &c = m_cells[period][day];

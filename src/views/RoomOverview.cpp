@@ -33,8 +33,8 @@ RoomOverview RoomOverview::build(const SchoolRecords &school, const TimetableSou
     v.m_text.assign(static_cast<std::size_t>(v.rowCount()),
                     std::vector<QString>(static_cast<std::size_t>(v.columnCount())));
     for (int slot = 1; slot <= v.m_slotCount; ++slot) {
-        v.m_text[0][slot] = v.m_headings[(slot - 1) / 8 + 1];
-        v.m_text[1][slot] = QString::number((slot - 1) % 8 + 1);
+        v.m_text[0][slot] = v.m_headings[slotDay(slot)];
+        v.m_text[1][slot] = QString::number(slotPeriod(slot));
     }
     for (int room = 1; room <= kRooms; ++room)
         v.m_text[room + 1][0] = s.RoomName[room];
@@ -131,8 +131,8 @@ int RoomOverview::columnWidth(int column) const
     }
     if (column > m_slotCount)
         return 0;
-    const int day = (column - 1) / 8 + 1;
-    const int period = (column - 1) % 8 + 1;
+    const int day = slotDay(column);
+    const int period = slotPeriod(column);
     return period <= periodCount(day) ? m_dayWidth[day] : 0;
 }
 
@@ -202,8 +202,8 @@ bool RoomWeek::show(int index)
     m_index = index;
     const int room = index + 1;
     for (int slot = 1; slot <= m_overview.slotCount(); ++slot) {
-        const int day = (slot - 1) / 8 + 1;
-        const int period = (slot - 1) % 8 + 1;
+        const int day = slotDay(slot);
+        const int period = slotPeriod(slot);
         if (day <= dayCount() && period <= rowCount())
             m_cells[period][day] = m_overview.weekCell(m_overview.text(room, slot));
     }

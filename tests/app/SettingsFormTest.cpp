@@ -1,5 +1,5 @@
 #include "app/SettingsForm.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "data/Passwords.h"
 #include "data/Settings.h"
 #include "data/Sjis.h"

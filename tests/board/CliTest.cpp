@@ -1,7 +1,6 @@
 #include "support/CliRun.h"
 #include "support/TestSchool.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;

@@ -117,7 +117,9 @@ TEST(RecordCodec, ShortOrZeroBytesReadAsABlankRecord)
     EXPECT_EQ(fromZeros.id, 0);
     EXPECT_TRUE(fromZeros.name.isEmpty());
     EXPECT_TRUE(fromZeros.assign[5].isFree());
-    const TenkaiRec truncated = decodeRecord<TenkaiRec>(QByteArray("\x01\x00" "A ", 4));
+    const TenkaiRec truncated = decodeRecord<TenkaiRec>(QByteArray("\x01\x00"
+                                                                   "A ",
+                                                                   4));
     EXPECT_EQ(truncated.grade, 1);
     EXPECT_EQ(truncated.letter, u"A"_s);
     EXPECT_EQ(truncated.placeDay[0], 0); // bytes missing from the file read as zeros

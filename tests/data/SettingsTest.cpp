@@ -1,6 +1,6 @@
+#include "data/Settings.h"
 #include "data/Passwords.h"
 #include "data/ProfileFile.h"
-#include "data/Settings.h"
 #include "data/Sjis.h"
 
 #include <QFile>
@@ -130,9 +130,9 @@ TEST_F(SettingsFile, WrittenLinesAndOrder)
     EXPECT_EQ(lines[exam + 2], u"教師数= 70"_s);
     EXPECT_EQ(lines[exam + 3], u"考査名 1=１学期中間考査"_s);
     // The order of the keys as the settings file has always had them.
-    const QStringList order = {u"password"_s, u"学校名"_s, u"課程"_s, u"学科"_s, u"〒"_s,
-                               u"所在地"_s, u"電話番号"_s, u"学校長"_s, u"Drive"_s, u"教科数"_s,
-                               u"1年"_s, u"2年"_s, u"3年"_s, u"月"_s};
+    const QStringList order = {u"password"_s, u"学校名"_s,   u"課程"_s,   u"学科"_s,  u"〒"_s,
+                               u"所在地"_s,   u"電話番号"_s, u"学校長"_s, u"Drive"_s, u"教科数"_s,
+                               u"1年"_s,      u"2年"_s,      u"3年"_s,    u"月"_s};
     for (int i = 0; i < order.size(); ++i)
         EXPECT_TRUE(lines[i + 1].startsWith(order[i] + u'=')) << lines[i + 1].toStdString();
     EXPECT_TRUE(lines[20].startsWith(u"職名 1="_s));

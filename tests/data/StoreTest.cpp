@@ -1,7 +1,7 @@
-#include "data/Settings.h"
 #include "data/Store.h"
-#include "data/TextFiles.h"
+#include "data/Settings.h"
 #include "data/Sjis.h"
+#include "data/TextFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -208,8 +208,7 @@ TEST(TextFiles, ClubListFields)
 {
     QTemporaryDir dir;
     EXPECT_TRUE(BukatsuRead(dir.path())[1].isEmpty());
-    writeFile(dir.filePath(u"BUKATSU"_s),
-              sjis::encode(u"野球, \"ｻｯｶｰ,A\"\r\n吹奏楽\r\n,卓球"_s));
+    writeFile(dir.filePath(u"BUKATSU"_s), sjis::encode(u"野球, \"ｻｯｶｰ,A\"\r\n吹奏楽\r\n,卓球"_s));
     const QStringList clubs = BukatsuRead(dir.path());
     ASSERT_EQ(clubs.size(), 51);
     EXPECT_EQ(clubs[1], u"野球"_s);

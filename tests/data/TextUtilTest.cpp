@@ -1,5 +1,5 @@
-#include "data/Sjis.h"
 #include "data/TextUtil.h"
+#include "data/Sjis.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,7 +19,8 @@ TEST(TextUtil, CleanStrReplacesControlsAndTrims)
 
 TEST(TextUtil, ByteLenCountsDisplayColumns)
 {
-    const struct {
+    const struct
+    {
         QString text;
         int columns;
     } cases[] = {
@@ -31,7 +32,8 @@ TEST(TextUtil, ByteLenCountsDisplayColumns)
 
 TEST(TextUtil, MidLeftRightByte)
 {
-    const struct {
+    const struct
+    {
         const char *what;
         QString result;
         QString expected;
@@ -58,7 +60,8 @@ TEST(TextUtil, RightByteWiderThanPaddedTextGivesItWhole)
 
 TEST(TextUtil, LeadingNumber)
 {
-    const struct {
+    const struct
+    {
         QString text;
         int value;
     } cases[] = {{u" 3組"_s, 3}, {u"12abc"_s, 12}, {u"abc"_s, 0}, {u""_s, 0},
@@ -69,13 +72,14 @@ TEST(TextUtil, LeadingNumber)
 
 TEST(TextUtil, NarrowTurnsTypedCodesIntoStoredForm)
 {
-    const struct {
+    const struct
+    {
         QString typed;
         QString stored;
     } cases[] = {
-        {u"１－３"_s, u"1-3"_s},  {u"２－ｃ"_s, u"2-C"_s}, {u"3-#a"_s, u"3-#A"_s},
-        {u"ガクシュウ"_s, u"ｶﾞｸｼｭｳ"_s}, {u"パン"_s, u"ﾊﾟﾝ"_s}, {u"数学"_s, u"数学"_s},
-        {u"ＬＨＲ"_s, u"LHR"_s},  {u"ひらがな"_s, u"ひらがな"_s}, {u"英　Ⅰ"_s, u"英 Ⅰ"_s},
+        {u"１－３"_s, u"1-3"_s},        {u"２－ｃ"_s, u"2-C"_s},        {u"3-#a"_s, u"3-#A"_s},
+        {u"ガクシュウ"_s, u"ｶﾞｸｼｭｳ"_s}, {u"パン"_s, u"ﾊﾟﾝ"_s},          {u"数学"_s, u"数学"_s},
+        {u"ＬＨＲ"_s, u"LHR"_s},        {u"ひらがな"_s, u"ひらがな"_s}, {u"英　Ⅰ"_s, u"英 Ⅰ"_s},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Narrow(c.typed), c.stored) << c.typed.toStdString();

@@ -1,4 +1,4 @@
-#include "print/PrintSettings.h"
+#include "core/PrintSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "sample/SampleSchool.h"
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "data/RecordCodec.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"

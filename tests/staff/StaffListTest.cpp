@@ -217,7 +217,8 @@ TEST(StaffListCli, ViewPrintsTheListWithTheClubFile)
     ASSERT_TRUE(school.store().writeMaster(1, rec));
 
     auto run = [&](const QString &what) {
-        const soranowa::test::CliRun run = soranowa::test::runCli(school.folder(), {u"view"_s, what});
+        const soranowa::test::CliRun run =
+            soranowa::test::runCli(school.folder(), {u"view"_s, what});
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         return run.out.split(u'\n');
     };

@@ -6,7 +6,8 @@
 namespace soranowa::test {
 
 // One run of the real soranowa-cli.
-struct CliRun {
+struct CliRun
+{
     int status = -1;
     QString out;
     QString err;

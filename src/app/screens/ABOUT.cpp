@@ -1,8 +1,8 @@
 #include "app/screens/ABOUT.h"
 
-#include "app/AppContext.h"
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
+#include "core/AppContext.h"
 #include "data/Passwords.h"
 
 #include <QComboBox>
@@ -91,6 +91,11 @@ ABOUT::ABOUT(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     m_combo1->setCurrentIndex(1);
     QApplication::restoreOverrideCursor();
 
+    // A new role starts a new password: what was typed for the other one must not stay in front.
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] {
+        m_txtPassword->clear();
+        m_txtPassword->setFocus();
+    });
     connect(m_combo1, &QComboBox::activated, this, [this] { m_txtPassword->setFocus(); });
     connect(m_txtPassword, &QLineEdit::returnPressed, this, &ABOUT::checkPassword);
     connect(m_command1, &QPushButton::clicked, this, &ABOUT::checkPassword);

@@ -1,14 +1,14 @@
 #include "app/screens/VersionText.h"
 
+#include "core/AppContext.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
 QString versionText()
 {
-    return u"ﾊﾞｰｼﾞｮﾝ %1.%2.%3"_s.arg(SORANOWA_VERSION_MAJOR)
-        .arg(SORANOWA_VERSION_MINOR)
-        .arg(SORANOWA_VERSION_PATCH);
+    return u"ﾊﾞｰｼﾞｮﾝ "_s + AppContext::programVersion();
 }
 
 QString programTitle()

@@ -1,6 +1,6 @@
 #include "app/screens/frmDrvSet.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "ui/screens/FolderSelect.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -617,7 +617,8 @@ void frmDrvSet::storeForm()
 
 void frmDrvSet::browse()
 {
-    const QString chosen = m_chooseFolder ? m_chooseFolder(this) : FolderSelect(this, m_ctx.dataDir());
+    const QString chosen =
+        m_chooseFolder ? m_chooseFolder(this) : FolderSelect(this, m_ctx.dataDir());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const DataFolderResult result = changeDataFolder(m_ctx, chosen);
     QApplication::restoreOverrideCursor();

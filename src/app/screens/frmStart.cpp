@@ -1,12 +1,14 @@
 #include "app/screens/frmStart.h"
 
-#include "app/AppContext.h"
-#include "app/screens/CalendarPanel.h"
+#include "ui/screens/ScreenLinks.h"
+
 #include "app/screens/frmDrvSet.h"
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
+#include "calendar/screens/CalendarPanel.h"
+#include "core/AppContext.h"
+#include "core/PrintSettings.h"
 #include "data/TextFiles.h"
-#include "print/PrintSettings.h"
 #include "staff/screens/frmPerson.h"
 
 #include <QAction>
@@ -26,7 +28,8 @@ namespace soranowa {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonSpec
+{
     QString key;
     QString caption;
     QString toolTip;
@@ -41,6 +44,22 @@ const ButtonSpec kButtons[] = {
     {u"kantoku"_s, u"考査監督"_s, u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
     {u"end"_s, u"終了"_s, QString(), QStyle::SP_DialogCloseButton},
 };
+
+// Work areas whose screens register themselves in the screen links.
+const std::map<QString, ScreenId> kLinkedAreas = {
+    {u"jikan"_s, ScreenId::Board},
+    {u"tokuhen"_s, ScreenId::SpecialStore},
+    {u"kantoku"_s, ScreenId::Proctor},
+};
+
+QString normalToolTip(const QString &key)
+{
+    for (const ButtonSpec &button : kButtons) {
+        if (button.key == key)
+            return button.toolTip.isEmpty() ? button.caption : button.toolTip;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -79,7 +98,7 @@ void frmStart::buildToolbar()
     for (const ButtonSpec &button : kButtons) {
         QAction *action = toolbar->addAction(style()->standardIcon(button.icon), button.caption);
         action->setObjectName(button.key);
-        action->setToolTip(button.toolTip.isEmpty() ? button.caption : button.toolTip);
+        action->setToolTip(normalToolTip(button.key));
         connect(action, &QAction::triggered, this, [this, key = button.key] { openWorkArea(key); });
         m_buttons[button.key] = action;
     }
@@ -125,8 +144,9 @@ bool frmStart::loadData()
     const bool ok = m_ctx.openData(&error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        QMessageBox::critical(this, u"ソラノワ"_s,
-                              error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
+        QMessageBox::critical(
+            this, u"ソラノワ"_s,
+            error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
         return false;
     }
     m_ctx.store.setWriteErrorHandler([this](const QString &message) {
@@ -187,18 +207,7 @@ void frmStart::openStaffMaster()
 
 void frmStart::applyPrintDefaults()
 {
-    PrintSettings &p = m_ctx.print;
-    p.Copies = 1;
-    p.Orientation = 1;
-    p.PaperSize = 9;
-    p.PaperName = u"A4"_s;
-    p.PrintFont = u"ＭＳ 明朝"_s;
-    p.PrintFontSize = 10;
-    p.TitleFont = u"ＭＳ ゴシック"_s;
-    p.TitleFontSize = 11;
-    p.LeftMargin = 8;
-    p.TopMargin = 3;
-    p.DateInsert = true;
+    m_ctx.print.applyDefaults();
 }
 
 QAction *frmStart::button(const QString &key) const
@@ -207,24 +216,40 @@ QAction *frmStart::button(const QString &key) const
     return it == m_buttons.end() ? nullptr : it->second;
 }
 
+bool frmStart::canOpen(const QString &key) const
+{
+    if (m_openers.count(key) > 0)
+        return true;
+    const auto linked = kLinkedAreas.find(key);
+    return linked != kLinkedAreas.end() && ScreenLinks::instance().has(linked->second);
+}
+
 void frmStart::refreshButtons()
 {
     const bool hasStaff = m_ctx.store.index().StaffCount > 0;
     for (const auto &[key, action] : m_buttons) {
-        bool enabled = m_openers.count(key) > 0;
+        const bool built = canOpen(key);
+        bool enabled = built;
         if (key == u"code"_s)
             enabled = enabled && m_ctx.AdminMode != 0;
         else if (key == u"jikan"_s || key == u"tokuhen"_s)
             enabled = enabled && hasStaff;
         action->setEnabled(enabled);
+        // A greyed button of a work area that is not there yet must not look like a rule.
+        action->setToolTip(built ? normalToolTip(key) : u"この機能はまだ使用できません。"_s);
     }
 }
 
 void frmStart::openWorkArea(const QString &key)
 {
     const auto it = m_openers.find(key);
-    if (it != m_openers.end())
+    if (it != m_openers.end()) {
         it->second();
+        return;
+    }
+    const auto linked = kLinkedAreas.find(key);
+    if (linked != kLinkedAreas.end())
+        ScreenLinks::instance().open(linked->second, this);
 }
 
 bool frmStart::event(QEvent *event)

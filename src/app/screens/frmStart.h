@@ -41,6 +41,7 @@ protected:
 private:
     void buildToolbar();
     void buildTabs();
+    bool canOpen(const QString &key) const;
     void openWorkArea(const QString &key);
     void showCalendar();
     void openSettings();

@@ -1,9 +1,10 @@
 // soranowa: the desktop program. Login first, then the main menu for the rest of the run.
 
-#include "app/AppContext.h"
 #include "app/screens/ABOUT.h"
 #include "app/screens/frmStart.h"
-#include "print/screens/PrintFonts.h"
+#include "core/AppContext.h"
+#include "print/painter/PrintFonts.h"
+#include "ui/screens/JapaneseDialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -22,10 +23,13 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(u"ソラノワ"_s);
 
     soranowa::installPrintFontSubstitutes();
+    soranowa::installJapaneseDialogs(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"ソラノワ: 高等学校の教務時間割システム"_s);
+    QApplication::setApplicationVersion(soranowa::AppContext::programVersion());
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption progDirOption(
         u"prog-dir"_s, u"Folder of the settings file ケルノバ.ini and pass.dat."_s, u"DIR"_s);
     parser.addOption(progDirOption);
@@ -33,11 +37,8 @@ int main(int argc, char **argv)
 
     soranowa::AppContext ctx;
     QString progDir = parser.value(progDirOption);
-    if (progDir.isEmpty()) {
-        const QString appDir = QCoreApplication::applicationDirPath();
-        progDir = QFileInfo(appDir).isWritable() ? appDir : QDir::homePath() + u"/.soranowa"_s;
-        QDir().mkpath(progDir);
-    }
+    if (progDir.isEmpty())
+        progDir = soranowa::AppContext::defaultProgDir();
     if (!QFileInfo(progDir).isDir()) {
         QMessageBox::critical(nullptr, u"ソラノワ"_s,
                               u"プログラムフォルダ %1 がありません。"_s.arg(progDir));
@@ -50,8 +51,8 @@ int main(int argc, char **argv)
     QObject::connect(&login, &soranowa::ABOUT::loggedIn, [&] {
         menu = std::make_unique<soranowa::frmStart>(ctx);
         if (!menu->loadData()) {
-            QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
             return;
         }
         menu->show();

@@ -1,6 +1,6 @@
 #include "print/screens/PrintGrid.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "print/GridPrinter.h"
 #include "print/screens/PrintTarget.h"
 #include "print/screens/PrtOp.h"

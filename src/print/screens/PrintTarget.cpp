@@ -1,9 +1,9 @@
 #include "print/screens/PrintTarget.h"
 
-#include "print/PrintSettings.h"
-#include "print/screens/PainterPrintSurface.h"
-#include "print/screens/PdfPrintDocument.h"
-#include "print/screens/PrintFonts.h"
+#include "core/PrintSettings.h"
+#include "print/painter/PainterPrintSurface.h"
+#include "print/painter/PdfPrintDocument.h"
+#include "print/painter/PrintFonts.h"
 
 #include <QPageSize>
 #include <QPrinter>

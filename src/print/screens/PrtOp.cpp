@@ -1,8 +1,8 @@
 #include "print/screens/PrtOp.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
+#include "print/painter/PrintFonts.h"
 #include "print/PrintJob.h"
-#include "print/screens/PrintFonts.h"
 #include "print/screens/PrintTarget.h"
 
 #include <QCheckBox>

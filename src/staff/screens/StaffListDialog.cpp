@@ -1,6 +1,6 @@
 #include "staff/screens/StaffListDialog.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/GridClipboard.h"

@@ -1,12 +1,12 @@
 #include "staff/screens/frmPerson.h"
 
-#include "app/AppContext.h"
-#include "app/screens/DataProtection.h"
+#include "core/AppContext.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "staff/screens/frmBukatsu.h"
 #include "staff/screens/frmBunshou.h"
 #include "ui/screens/CellEditor.h"
+#include "ui/screens/DataProtection.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -82,6 +83,10 @@ frmPerson::frmPerson(AppContext &ctx, QWidget *parent)
     layout->setMenuBar(m_menuBar);
     layout->addWidget(m_toolbar2);
     layout->addLayout(body, 1);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(u"StatusBar1"_s);
+    m_statusBar->setSizeGripEnabled(false);
+    layout->addWidget(m_statusBar);
 
     setUpGrid();
     connect(m_sheet, &SheetGrid::keyPressed, this, &frmPerson::gridKeyPressed);
@@ -363,6 +368,8 @@ void frmPerson::applyEditEnabled()
     const bool enabled = m_ctx.editEnabled();
     for (QAction *action : std::as_const(m_editCommands))
         action->setEnabled(enabled);
+    // The staff count is written to the settings at once: under protection it only shows.
+    m_combo2->setEnabled(enabled);
 }
 
 void frmPerson::showHelpFor(int col)
@@ -433,6 +440,18 @@ void frmPerson::insertRow()
 
 void frmPerson::deleteRow()
 {
+    if (!m_ctx.editEnabled())
+        return;
+    const int row = m_sheet->row();
+    if (row < 1)
+        return;
+    // Everything below moves up a row at once, so the user confirms first.
+    QMessageBox box(QMessageBox::Warning, kCaption,
+                    u"%1 行目を削除し、下の職員を上に詰めます。よろしいですか。"_s.arg(row),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Ok)
+        return;
     bool done = false;
     batch([&] { done = m_master.deleteRow(m_sheet->row()); });
     if (done)
@@ -617,7 +636,11 @@ void frmPerson::gridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int
 void frmPerson::textCommitted(int row, int col)
 {
     QString message;
-    if (!m_master.textEdited(row, col, m_text1->originalText(), &message) && !message.isEmpty()) {
+    QString notice;
+    const bool taken = m_master.textEdited(row, col, m_text1->originalText(), &message, &notice);
+    if (!notice.isEmpty())
+        m_statusBar->showMessage(notice, 8000);
+    if (!taken && !message.isEmpty()) {
         // Shown once the grid has finished moving the current cell.
         QMetaObject::invokeMethod(
             this, [this, message] { warn(message); }, Qt::QueuedConnection);
@@ -653,6 +676,10 @@ void frmPerson::helpListChosen(int list, int index)
 void frmPerson::teacherCountChosen(int index)
 {
     m_text1->commit();
+    if (!m_ctx.editEnabled()) {
+        syncTeacherCountBox();
+        return;
+    }
     const int count = index == 0 ? 70 : index;
     if (const int dropped = m_master.firstDroppedRow(count)) {
         const auto answer = QMessageBox::warning(

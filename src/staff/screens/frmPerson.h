@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
+class QStatusBar;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -40,6 +41,7 @@ public:
 
     SheetGrid *sheet() const { return m_sheet; }
     CellEditor *textBox() const { return m_text1; }
+    QStatusBar *statusBar() const { return m_statusBar; }
     StaffMaster &master() { return m_master; }
     // The help list 1..6 of the frame beside the grid.
     QListWidget *helpList(int n) const { return m_lists[n]; }
@@ -109,6 +111,7 @@ private:
     AppContext &m_ctx;
     SheetGrid *m_sheet = nullptr;
     CellEditor *m_text1 = nullptr;
+    QStatusBar *m_statusBar = nullptr;
     SheetGridTable m_table;
     StaffMaster m_master;
 

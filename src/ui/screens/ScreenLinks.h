@@ -12,30 +12,32 @@ namespace soranowa {
 // The screens one work area asks another to open. A work area never includes the screens of
 // another one; the program's roof provides an opener for each id when it starts, and a screen
 // asks for it by id (its menu entry stays disabled while nothing provides it).
-enum class ScreenId {
-    Board,          // frmTable / frmTable2 (special)
-    LessonEntry,    // frmIn
-    LessonCard,     // frmCard
-    Groups,         // frmKamoku / frmKamoku2 (special events)
-    Meetings,       // frmMeeting
-    SubjectRename,  // frmKamokuRename
-    Personal,       // frmKohyou / frmKohyou2
-    TantouList,     // frmTantou
-    ClassOverview,  // frmClass / frmClass2
-    ClassWeek,      // frmKumi / frmKumi2
-    RoomOverview,   // frmRoom / frmRoom2
-    RoomWeek,       // frmExRoom / frmExRoom2
-    Maker,          // frmAuto
-    Checker,        // frmKensaku
-    SpecialImport,  // frmTrs
-    SpecialStore,   // the special-timetable list of the main menu
-    Proctor,        // frmKantoku
-    GradeDuties,    // frmPerson2
-    AnswerCovers,   // frmAnswer
+enum class ScreenId
+{
+    Board,         // frmTable / frmTable2 (special)
+    LessonEntry,   // frmIn
+    LessonCard,    // frmCard
+    Groups,        // frmKamoku / frmKamoku2 (special events)
+    Meetings,      // frmMeeting
+    SubjectRename, // frmKamokuRename
+    Personal,      // frmKohyou / frmKohyou2
+    TantouList,    // frmTantou
+    ClassOverview, // frmClass / frmClass2
+    ClassWeek,     // frmKumi / frmKumi2
+    RoomOverview,  // frmRoom / frmRoom2
+    RoomWeek,      // frmExRoom / frmExRoom2
+    Maker,         // frmAuto
+    Checker,       // frmKensaku
+    SpecialImport, // frmTrs
+    SpecialStore,  // the special-timetable list of the main menu
+    Proctor,       // frmKantoku
+    GradeDuties,   // frmPerson2
+    AnswerCovers,  // frmAnswer
 };
 
 // What the asking screen already knows; each opener reads the fields it needs.
-struct ScreenRequest {
+struct ScreenRequest
+{
     bool special = false; // the open special timetable instead of the regular one
     int teacherId = 0;    // staff number (Table.Dat record), 0 = none
     int grade = 0;

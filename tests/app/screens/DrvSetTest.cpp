@@ -1,5 +1,5 @@
-#include "app/AppContext.h"
 #include "app/screens/frmDrvSet.h"
+#include "core/AppContext.h"
 #include "data/Passwords.h"
 #include "data/Settings.h"
 #include "data/Sjis.h"

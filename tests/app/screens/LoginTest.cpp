@@ -1,12 +1,13 @@
-#include "app/AppContext.h"
 #include "app/screens/ABOUT.h"
-#include "app/screens/DataProtection.h"
 #include "app/screens/frmDrvSet.h"
-#include "app/screens/frmLogin.h"
 #include "app/screens/frmStart.h"
+#include "core/AppContext.h"
 #include "data/Passwords.h"
 #include "data/Settings.h"
 #include "support/gui/ModalAnswerer.h"
+#include "ui/screens/DataProtection.h"
+#include "ui/screens/frmLogin.h"
+#include "ui/screens/ScreenLinks.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,6 +94,23 @@ TEST_F(LoginScreens, ThirdWrongPasswordEndsAndEmptyCounts)
     EXPECT_EQ(answerer.titles()[0], u"ﾛｸﾞｵﾝ"_s);
 }
 
+TEST_F(LoginScreens, ChangingTheRoleByKeyboardStartsAnEmptyPassword)
+{
+    test::ModalAnswerer answerer;
+    ABOUT login(ctx);
+    QSignalSpy ok(&login, &ABOUT::loggedIn);
+    type(login.passwordBox(), u"47093"_s); // the administrator's password as a general user
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+    ASSERT_EQ(login.failedAttempts(), 1);
+    QTest::keyClick(login.roleList(), Qt::Key_Up); // 一般ユーザー -> 管理者
+    ASSERT_EQ(login.roleList()->currentIndex(), 0);
+    EXPECT_TRUE(login.passwordBox()->text().isEmpty());
+    QTest::keyClicks(login.passwordBox(), u"47093"_s);
+    QTest::keyClick(login.passwordBox(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+    EXPECT_EQ(ctx.AdminMode, -1);
+}
+
 TEST_F(LoginScreens, PasswordsFromTheFilesAreExactAndCaseSensitive)
 {
     ASSERT_TRUE(PassWrite(ctx.ProgDir, u"Admin9"_s));
@@ -139,7 +157,8 @@ TEST_F(LoginScreens, UnlockingInOneScreenUnlocksAll)
     switchA.action()->trigger();
     EXPECT_TRUE(ctx.editEnabled());
     EXPECT_EQ(ctx.DlgOk, 1);
-    EXPECT_EQ(answerer.texts().value(0), u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s);
+    EXPECT_EQ(answerer.texts().value(0),
+              u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s);
     EXPECT_EQ(answerer.titles().value(0), u"データ保護の解除"_s);
     emit fileB.aboutToShow();
     EXPECT_EQ(switchB.action()->text(), u"データ保護"_s);
@@ -152,8 +171,14 @@ TEST_F(LoginScreens, MainMenuButtonsFollowRoleAndStaff)
 {
     ctx.loadSettings();
     ctx.AdminMode = 0;
+    ScreenLinks::instance().provide(ScreenId::Board, [](QWidget *, const ScreenRequest &) {});
+    ScreenLinks::instance().withdraw(ScreenId::Proctor);
     frmStart menu(ctx);
     ASSERT_TRUE(menu.loadData());
+    // A work area that nothing provides says so instead of its usual tool tip.
+    EXPECT_FALSE(menu.button(u"kantoku"_s)->isEnabled());
+    EXPECT_EQ(menu.button(u"kantoku"_s)->toolTip(), u"この機能はまだ使用できません。"_s);
+    ScreenLinks::instance().withdraw(ScreenId::Board);
     EXPECT_EQ(menu.tabs()->tabText(0), u"カレンダー"_s);
     EXPECT_EQ(menu.tabs()->tabText(1), u"バージョン"_s);
     EXPECT_EQ(menu.button(u"master"_s)->text(), u"職員マスター"_s);
@@ -165,8 +190,8 @@ TEST_F(LoginScreens, MainMenuButtonsFollowRoleAndStaff)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"Master.Dat"_s)));
     // The calendar tab shows this year, kept in the data folder.
     EXPECT_EQ(menu.tabs()->widget(0)->objectName(), u"CalendarPanel"_s);
-    EXPECT_TRUE(QFileInfo::exists(
-        dir.filePath(QString::number(QDate::currentDate().year()) + u".dat"_s)));
+    EXPECT_TRUE(
+        QFileInfo::exists(dir.filePath(QString::number(QDate::currentDate().year()) + u".dat"_s)));
     EXPECT_EQ(ctx.print.PaperSize, 9);
     EXPECT_EQ(ctx.print.TitleFont, u"ＭＳ ゴシック"_s);
 }

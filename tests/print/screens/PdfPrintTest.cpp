@@ -1,6 +1,6 @@
 #include "support/gui/ModalAnswerer.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "print/screens/PrintTarget.h"

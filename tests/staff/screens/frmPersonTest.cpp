@@ -20,9 +20,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,22 @@ TEST_F(frmPersonTest, DataProtectionDisablesTheChangingCommands)
     EXPECT_EQ(grid->textMatrix(1, Col::Name), u"青木"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
 
+    // The staff count is written to the settings at once: neither the keyboard nor the wheel
+    // may change it under protection.
+    QComboBox *count = screen->teacherCountBox();
+    const int countBefore = count->currentIndex();
+    SystemSettings storedBefore;
+    IniRead(storedBefore, ctx().ProgDir);
+    EXPECT_FALSE(count->isEnabled());
+    QWheelEvent wheel(QPointF(5, 5), count->mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(count, &wheel);
+    emit count->activated(countBefore + 1); // as if chosen
+    EXPECT_EQ(count->currentIndex(), countBefore);
+    SystemSettings stored;
+    IniRead(stored, ctx().ProgDir);
+    EXPECT_EQ(stored.TeacherCount, storedBefore.TeacherCount);
+
     QAction *protect = action(*screen, u"mnuDataProtect"_s);
     ASSERT_NE(protect, nullptr);
     ctx().setEditEnabled(true); // as the unlock dialog does
@@ -305,6 +323,17 @@ TEST_F(frmPersonTest, TextShiftJisCannotHoldIsRefusedWithAMessage)
     EXPECT_EQ(grid->textMatrix(2, Col::Name), u"井上"_s);
 }
 
+TEST_F(frmPersonTest, TooLongTextShowsWhatIsStored)
+{
+    auto screen = open();
+    SheetGrid *grid = screen->sheet();
+    click(grid, 2, Col::Name);
+    commitText(grid, u"長谷川左衛門太郎次郎"_s); // ten kanji; the record holds seven
+    QTest::keyClick(screen->textBox(), Qt::Key_Return);
+    QTRY_COMPARE(grid->textMatrix(2, Col::Name), u"長谷川左衛門太"_s);
+    EXPECT_TRUE(screen->statusBar()->currentMessage().contains(u"長谷川左衛門太"_s));
+}
+
 TEST_F(frmPersonTest, RowCommandsFromKeysButtonsAndThePopupMenu)
 {
     auto screen = open();
@@ -319,7 +348,19 @@ TEST_F(frmPersonTest, RowCommandsFromKeysButtonsAndThePopupMenu)
     IniRead(stored, ctx().ProgDir);
     EXPECT_EQ(stored.TeacherCount, 7);
 
-    QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
+    {
+        // Deleting a row moves every row below: the question comes first, Cancel keeps it.
+        test::ModalAnswerer answerer(QMessageBox::Cancel);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ShiftModifier);
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_TRUE(answerer.texts()[0].contains(u"2 行目"_s));
+        EXPECT_EQ(grid->textMatrix(3, Col::Name), u"井上"_s);
+    }
+    {
+        test::ModalAnswerer answerer(QMessageBox::Ok);
+        action(*screen, u"mnuDelete"_s)->trigger();
+        EXPECT_EQ(answerer.count(), 1);
+    }
     EXPECT_EQ(grid->textMatrix(2, Col::Name), u"井上"_s);
 
     // Sort the names descending: select the column's four names and press "降順".

@@ -19,7 +19,10 @@ public:
     explicit ModalAnswerer(QMessageBox::StandardButton button = QMessageBox::Ok);
 
     void setButton(QMessageBox::StandardButton button) { m_button = button; }
-    void setDialogHandler(std::function<void(QWidget *)> handler) { m_dialogHandler = std::move(handler); }
+    void setDialogHandler(std::function<void(QWidget *)> handler)
+    {
+        m_dialogHandler = std::move(handler);
+    }
 
     // Answers the print settings dialog with "印刷" (and its confirmation with OK).
     void acceptPrintDialogs();

@@ -1,5 +1,5 @@
-#include "app/Calendar.h"
-#include "app/Holidays.h"
+#include "calendar/Calendar.h"
+#include "calendar/Holidays.h"
 #include "data/RecordCodec.h"
 #include "data/Sjis.h"
 

@@ -1,13 +1,35 @@
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 #include "data/Passwords.h"
 #include "data/TextFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QDate>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
+
+QString AppContext::programVersion()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(SORANOWA_VERSION_MAJOR)
+        .arg(SORANOWA_VERSION_MINOR)
+        .arg(SORANOWA_VERSION_PATCH);
+}
+
+QString AppContext::defaultProgDir()
+{
+    const QString appDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo(appDir).isWritable())
+        return appDir;
+    const QString home = QDir::homePath() + QStringLiteral("/.soranowa");
+    QDir().mkpath(home);
+    return home;
+}
 
 AppContext::AppContext(QObject *parent) : QObject(parent), BukatsuList(kClubCount + 1) {}
 

@@ -1,4 +1,4 @@
-#include "print/screens/PainterPrintSurface.h"
+#include "print/painter/PainterPrintSurface.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Calendar.h"
+#include "calendar/Calendar.h"
 
 #include <QDate>
 #include <QWidget>

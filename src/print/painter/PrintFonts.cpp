@@ -1,4 +1,4 @@
-#include "print/screens/PrintFonts.h"
+#include "print/painter/PrintFonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -39,6 +39,10 @@ struct PrintSettings
     QStringList FontList;
     QStringList TitleHistory;
 
+    // The menu's defaults for every layout field; the choice of printer, the fonts found and
+    // the title history stay.
+    void applyDefaults();
+
     // Keeps the title for later jobs; a title printed again moves to the end, the oldest goes
     // when the history is full.
     void rememberTitle(const QString &title);

@@ -1,4 +1,4 @@
-#include "app/Holidays.h"
+#include "calendar/Holidays.h"
 
 #include <gtest/gtest.h>
 

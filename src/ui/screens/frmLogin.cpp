@@ -1,6 +1,6 @@
-#include "app/screens/frmLogin.h"
+#include "ui/screens/frmLogin.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 #include "data/Passwords.h"
 
 #include <QApplication>

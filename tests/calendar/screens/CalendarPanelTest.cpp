@@ -1,6 +1,6 @@
-#include "app/screens/CalendarPanel.h"
-#include "app/AppContext.h"
-#include "app/Calendar.h"
+#include "calendar/screens/CalendarPanel.h"
+#include "calendar/Calendar.h"
+#include "core/AppContext.h"
 #include "data/RecordFile.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,26 @@
-#include "print/PrintSettings.h"
+#include "core/PrintSettings.h"
 
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
+
+void PrintSettings::applyDefaults()
+{
+    const PrintSettings defaults;
+    PrintFont = defaults.PrintFont;
+    PrintFontSize = defaults.PrintFontSize;
+    TitleFont = defaults.TitleFont;
+    TitleFontSize = defaults.TitleFontSize;
+    LeftMargin = defaults.LeftMargin;
+    TopMargin = defaults.TopMargin;
+    Copies = defaults.Copies;
+    Orientation = defaults.Orientation;
+    PaperSize = defaults.PaperSize;
+    PaperName = defaults.PaperName;
+    DateInsert = defaults.DateInsert;
+}
 
 namespace {
 

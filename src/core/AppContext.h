@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/PrintSettings.h"
 #include "data/Settings.h"
 #include "data/Store.h"
-#include "print/PrintSettings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -41,6 +41,12 @@ public:
     // Opens the data folder of the settings (falling back to ProgDir once) and rebuilds the
     // indexes. False with a message in *error when no folder could be used.
     bool openData(QString *error = nullptr);
+
+    // The program's version, "1.0.0".
+    static QString programVersion();
+    // Where the settings live when no folder is named: the program's own folder when it is
+    // writable, else ~/.soranowa (created). Both programs use the same rule.
+    static QString defaultProgDir();
 
     // "日月火水木金土　　": character d + 1 is weekday d (1 = Monday).
     static QString DayChars();

@@ -1,6 +1,6 @@
-#include "app/screens/CalendarPanel.h"
+#include "calendar/screens/CalendarPanel.h"
 
-#include "app/AppContext.h"
+#include "core/AppContext.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "app/Calendar.h"
+#include "calendar/Calendar.h"
 
-#include "app/AppContext.h"
-#include "app/Holidays.h"
+#include "calendar/Holidays.h"
+#include "core/AppContext.h"
 #include "data/RecordCodec.h"
 #include "data/Settings.h"
 #include "data/Sjis.h"

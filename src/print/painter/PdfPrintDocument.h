@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/screens/PainterPrintSurface.h"
+#include "print/painter/PainterPrintSurface.h"
 
 #include <QBuffer>
 #include <QPdfWriter>

@@ -1,7 +1,7 @@
-#include "app/screens/DataProtection.h"
+#include "ui/screens/DataProtection.h"
 
-#include "app/AppContext.h"
-#include "app/screens/frmLogin.h"
+#include "core/AppContext.h"
+#include "ui/screens/frmLogin.h"
 
 #include <QAction>
 #include <QMenu>

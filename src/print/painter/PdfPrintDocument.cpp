@@ -1,4 +1,4 @@
-#include "print/screens/PdfPrintDocument.h"
+#include "print/painter/PdfPrintDocument.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
