@@ -287,8 +287,7 @@ void frmKohyou::listTeachers()
     if (m_model.teachers().isEmpty()) {
         m_model.clear();
         showTeacher();
-        QMetaObject::invokeMethod(
-            this, [this] { warn(PersonalTimetable::NoTeacherMessage()); }, Qt::QueuedConnection);
+        warn(PersonalTimetable::NoTeacherMessage());
         return;
     }
     teacherClicked(0);
@@ -480,6 +479,7 @@ void frmKohyou::writeSelection(int mode)
     const CellBlock block = m_sheet->selection();
     const int day = m_sheet->col();
     const int period = m_sheet->row();
+    int written = 0;
     for (int d = std::max(block.left(), 1); d <= block.right(); ++d) {
         for (int p = std::max(block.top(), 1); p <= block.bottom(); ++p) {
             if (p > m_model.periodCount(d))
@@ -487,9 +487,12 @@ void frmKohyou::writeSelection(int mode)
             const SaveOutcome outcome =
                 mode == 0 ? m_model.closePeriod(d, p) : m_model.deleteSlot(d, p);
             if (!outcome.written()) {
+                if (written > 0)
+                    emit timetableChanged();
                 afterWrite(outcome, day, period);
                 return;
             }
+            ++written;
         }
     }
     afterWrite({}, day, period);
@@ -526,6 +529,8 @@ void frmKohyou::afterWrite(const SaveOutcome &outcome, int day, int period)
     showTeacher();
     m_sheet->setCurrentCell(period, day);
     m_sheet->setFocus();
+    if (outcome.written())
+        emit timetableChanged();
     if (outcome.result == SaveOutcome::Result::Refused ||
         outcome.result == SaveOutcome::Result::Failed)
         warn(outcome.error);
@@ -645,6 +650,7 @@ void frmKohyou::gridDropped(int sourceRow, int sourceCol, int row, int col)
         closeCandidates();
         showTeacher();
         m_sheet->setCurrentCell(row, col);
+        emit timetableChanged();
         break;
     case DropOutcome::Result::Refused:
     case DropOutcome::Result::Failed:

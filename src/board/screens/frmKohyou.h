@@ -69,6 +69,10 @@ public:
     // Fills the popup menu for the current cell, as when it opens.
     void prepareDataMenu();
 
+signals:
+    // Emitted after this screen wrote the timetable.
+    void timetableChanged();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

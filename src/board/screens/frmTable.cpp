@@ -97,7 +97,7 @@ void frmTable::build()
     connect(m_sheet, &SheetGrid::keyTyped, this, &frmTable::gridKeyTyped);
     connect(m_sheet, &SheetGrid::mouseDown, this, &frmTable::gridMouseDown);
     connect(m_sheet, &SheetGrid::doubleClicked, this, [this](int row, int) {
-        if (row >= 2)
+        if (row >= 2 && m_model.mode() == BoardModel::ByArea)
             openPersonal(row);
     });
     connect(m_text1, &CellEditor::committed, this, &frmTable::textCommitted);
@@ -662,13 +662,20 @@ frmKohyou *frmTable::openPersonal(int row)
                               : PersonalTimetable::Kind::Regular;
         m_personal = new frmKohyou(m_ctx, m_source, kind, this);
         m_personal->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_personal, &frmKohyou::timetableChanged, this, &frmTable::display);
+    }
+    if (!m_personal->hasTeachers()) {
+        // It has said that there is no teacher to show.
+        m_personal->close();
+        return nullptr;
     }
     m_personal->setSearchLevel(0);
-    // The same area as the board in its subject-area mode; the teacher of the row chosen.
-    if (m_model.mode() == BoardModel::ByArea)
-        m_personal->setSubjectFilter(m_model.filter());
-    if (const BoardTeacher *t = m_model.teacherOfRow(row))
+    // A teacher's row: the same area as the board in its subject-area mode, that teacher chosen.
+    if (const BoardTeacher *t = m_model.teacherOfRow(row)) {
+        if (m_model.mode() == BoardModel::ByArea)
+            m_personal->setSubjectFilter(m_model.filter());
         m_personal->selectTeacher(t->staffId);
+    }
     m_personal->show();
     m_personal->raise();
     m_personal->activateWindow();

@@ -286,6 +286,19 @@ TEST_F(frmTableTest, DoubleClickOpensTheTeachersPersonalTimetable)
     EXPECT_EQ(personal->teacherList()->selectedItems()[0]->text(), u"佐藤"_s);
 }
 
+TEST_F(frmTableTest, ChangesOnThePersonalTimetableShowOnTheBoard)
+{
+    school.place(7, 1, 1, u"1-3"_s);
+    auto board = open();
+    const int row = codeRow(*board, 7);
+    frmKohyou *personal = board->openPersonal(row);
+    ASSERT_EQ(personal->model().staffId(), 7);
+    clickCell(personal->sheet(), 1, 1);
+    personal->findChild<QAction *>(u"mnuDelete"_s)->trigger();
+    EXPECT_TRUE(school.slot(7, 1, 1).code.isEmpty());
+    EXPECT_TRUE(board->sheet()->textMatrix(row, 2).isEmpty());
+}
+
 TEST_F(frmTableTest, PrintsTheBoardToPdf)
 {
     QTemporaryDir dir;
