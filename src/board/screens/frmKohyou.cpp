@@ -59,7 +59,7 @@ frmKohyou::frmKohyou(AppContext &ctx, QWidget *parent)
 frmKohyou::frmKohyou(AppContext &ctx, TimetableSource &source, PersonalTimetable::Kind kind,
                      QWidget *parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_source(source), m_school(ctx),
-      m_model(m_school, m_source, kind)
+      m_model(m_school, m_source, kind), m_special(kind == PersonalTimetable::Kind::Special)
 {
     build();
 }
@@ -72,7 +72,7 @@ frmKohyou::~frmKohyou()
 void frmKohyou::build()
 {
     setObjectName(u"frmKohyou"_s);
-    setWindowTitle(kCaption);
+    setWindowTitle(m_special ? u"個人の特別時間割"_s : kCaption);
 
     m_combo1 = new QComboBox(this);
     m_combo1->setObjectName(u"Combo1"_s);
@@ -132,7 +132,8 @@ void frmKohyou::build()
 
     connect(m_sheet, &SheetGrid::mouseDown, this, &frmKohyou::gridMouseDown);
     connect(m_sheet, &SheetGrid::doubleClicked, this, [this](int row, int col) {
-        if (m_ctx.editEnabled() && row >= 1 && col >= 1 && !m_sheet->textMatrix(row, col).isEmpty())
+        if (!m_special && m_ctx.editEnabled() && row >= 1 && col >= 1 &&
+            !m_sheet->textMatrix(row, col).isEmpty())
             KomaSerch(col, row);
     });
     connect(m_sheet, &SheetGrid::dragOver, this,
@@ -165,6 +166,8 @@ void frmKohyou::build()
     for (int level = 0; level <= 4; ++level)
         m_combo2->addItem(u"LEVEL%1"_s.arg(level));
     m_combo2->setCurrentIndex(m_model.SearchLevel());
+    m_combo2->setVisible(!m_special);
+    m_serchAction->setVisible(!m_special);
     m_lessonCard->setEnabled(m_ctx.editEnabled() &&
                              ScreenLinks::instance().has(ScreenId::LessonCard));
     resize(940, 560);
@@ -177,22 +180,24 @@ void frmKohyou::buildToolbar()
     m_toolbar->setObjectName(u"Toolbar1"_s);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(20, 20));
-    QAction *print =
-        m_toolbar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), u"印刷"_s);
-    print->setObjectName(u"print"_s);
-    print->setToolTip(u"選択されている先生の時間割を印刷します"_s);
-    connect(print, &QAction::triggered, this, &frmKohyou::print);
+    m_print = m_toolbar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                   m_special ? u"時間割印刷"_s : u"印刷"_s);
+    m_print->setObjectName(u"print"_s);
+    m_print->setToolTip(u"選択されている先生の時間割を印刷します"_s);
+    connect(m_print, &QAction::triggered, this, &frmKohyou::print);
     m_toolbar->addSeparator();
     m_lessonCard = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                         u"コマの修正"_s);
     m_lessonCard->setObjectName(u"card"_s);
     m_lessonCard->setToolTip(u"コマの修正"_s);
     connect(m_lessonCard, &QAction::triggered, this, &frmKohyou::openLessonCard);
-    QAction *check =
+    m_check =
         m_toolbar->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), u"過不足ﾁｪｯｸ"_s);
-    check->setObjectName(u"check"_s);
-    check->setToolTip(u"登録されているコマと時間割のコマのﾁｪｯｸをします"_s);
-    connect(check, &QAction::triggered, this, &frmKohyou::overUnderCheck);
+    m_check->setObjectName(u"check"_s);
+    m_check->setToolTip(u"登録されているコマと時間割のコマのﾁｪｯｸをします"_s);
+    connect(m_check, &QAction::triggered, this, &frmKohyou::overUnderCheck);
+    m_lessonCard->setVisible(!m_special);
+    m_check->setVisible(!m_special);
     m_toolbar->addSeparator();
     QAction *end =
         m_toolbar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), u"終了"_s);
@@ -409,7 +414,7 @@ void frmKohyou::showEntries()
 bool frmKohyou::KomaSerch(int day, int period)
 {
     closeCandidates();
-    if (m_model.staffId() <= 0)
+    if (m_special || m_model.staffId() <= 0)
         return false;
     m_model.setCurrentCell(day, period);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -462,7 +467,7 @@ void frmKohyou::prepareDataMenu()
     const int day = m_sheet->col();
     const int period = m_sheet->row();
     m_yj->setText(m_model.writeMenuTitle(day, period));
-    m_serchAction->setEnabled(!m_sheet->textMatrix(period, day).isEmpty());
+    m_serchAction->setEnabled(!m_special && !m_sheet->textMatrix(period, day).isEmpty());
     m_lessons = m_model.lessonItems();
     for (int i = 0; i < m_koma.size(); ++i) {
         const bool shown = i < m_lessons.size();
@@ -615,6 +620,8 @@ void frmKohyou::gridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int
     if (!m_ctx.editEnabled() || m_model.staffId() <= 0 || row < 1 || col < 1)
         return;
     if (button == Qt::RightButton) {
+        if (m_sheet->textMatrix(row, col).contains(u'※'))
+            return;
         // The menu acts on the cell under the pointer unless it lies in the selection.
         if (!m_sheet->selection().contains(row, col))
             m_sheet->setCurrentCell(row, col);
@@ -630,7 +637,8 @@ void frmKohyou::gridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int
         warn(PersonalTimetable::LhrMessage());
         break;
     case DragStart::Allowed:
-        m_sheet->beginCellDrag(row, col);
+        if (!m_special)
+            m_sheet->beginCellDrag(row, col);
         break;
     }
 }

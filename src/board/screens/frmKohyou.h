@@ -122,6 +122,10 @@ private:
     QList<QAction *> m_koma;
     QList<LessonItem> m_lessons;
     QPointer<frmSerch> m_serch;
+    QAction *m_print = nullptr;
+    QAction *m_check = nullptr;
+    // The personal special timetable: no move search, no drag, no lesson card.
+    bool m_special = false;
     bool m_listing = false;
 };
 
