@@ -140,11 +140,11 @@ void frmKohyou::build()
             [this](int, int, int row, int col) { m_sheet->setCurrentCell(row, col); });
     connect(m_sheet, &SheetGrid::dropped, this, &frmKohyou::gridDropped);
     connect(m_list1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { teacherClicked(m_list1->row(item)); });
+            [this](QListWidgetItem *item) { teacherClicked(m_list1->row(item), false); });
     connect(m_list1, &QListWidget::currentRowChanged, this, [this](int position) {
         // Keyboard moves through the list show each teacher as a click would.
         if (!m_listing && position >= 0 && position != m_model.position())
-            teacherClicked(position);
+            teacherClicked(position, false);
     });
     connect(m_combo1, &QComboBox::activated, this, [this](int index) { setSubjectFilter(index); });
     connect(m_combo3, &QComboBox::activated, this, [this](int index) {
@@ -295,7 +295,7 @@ void frmKohyou::listTeachers()
         warn(PersonalTimetable::NoTeacherMessage());
         return;
     }
-    teacherClicked(0);
+    teacherClicked(0, true);
 }
 
 bool frmKohyou::selectTeacher(int staffId)
@@ -303,24 +303,25 @@ bool frmKohyou::selectTeacher(int staffId)
     const int position = m_model.positionOfStaff(staffId);
     if (position < 0)
         return false;
-    teacherClicked(position);
+    teacherClicked(position, true);
     return true;
 }
 
-void frmKohyou::teacherClicked(int position)
+void frmKohyou::teacherClicked(int position, bool selectOnly)
 {
     if (position < 0 || position >= m_model.teachers().size())
         return;
     closeCandidates();
     m_model.selectPosition(position);
-    m_listing = true;
-    // A click keeps the user's selection; a choice made by the program selects only that teacher.
-    if (!m_list1->item(position)->isSelected() || m_list1->selectedItems().size() <= 1) {
+    // The list keeps the user's own selection (several teachers for printing); a teacher the
+    // program chooses becomes the only one selected.
+    if (selectOnly) {
+        m_listing = true;
         m_list1->clearSelection();
         m_list1->item(position)->setSelected(true);
+        m_list1->setCurrentRow(position, QItemSelectionModel::NoUpdate);
+        m_listing = false;
     }
-    m_list1->setCurrentRow(position, QItemSelectionModel::NoUpdate);
-    m_listing = false;
     showTeacher();
 }
 
@@ -558,7 +559,7 @@ void frmKohyou::overUnderCheck()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int position = m_model.overUnderCheck();
     QApplication::restoreOverrideCursor();
-    teacherClicked(position < 0 ? 0 : position);
+    teacherClicked(position < 0 ? 0 : position, true);
     if (position < 0)
         QMessageBox::information(this, kCaption, PersonalTimetable::AllCheckedMessage());
 }

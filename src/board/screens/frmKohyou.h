@@ -82,7 +82,7 @@ private:
     void buildDataMenu();
     void setUpGrids();
     void listTeachers();
-    void teacherClicked(int position);
+    void teacherClicked(int position, bool selectOnly);
     void showTeacher();
     void showGrid();
     void showEntries();

@@ -196,14 +196,28 @@ TEST_F(frmKohyouTest, PrintsEverySelectedTeacherOnItsOwnPage)
     auto screen = open(7);
     QListWidget *list = screen->teacherList();
     ASSERT_EQ(list->count(), 2);
-    list->item(0)->setSelected(true);
-    list->item(1)->setSelected(true);
+    // A click on the first, a Ctrl+click on the second.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(list->selectedItems().size(), 2);
+    EXPECT_EQ(screen->nameLabel()->text(), u"山田 先生"_s);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(list->selectedItems().size(), 2);
     test::ModalAnswerer answerer;
     answerer.acceptPrintDialogs();
     screen->findChild<QAction *>(u"print"_s)->trigger();
     EXPECT_EQ(test::pdfPages(ctx().print.PresetPdfFile), 2);
     // The teacher shown before printing is shown again.
-    EXPECT_EQ(screen->nameLabel()->text(), u"田中 先生"_s);
+    EXPECT_EQ(screen->nameLabel()->text(), u"山田 先生"_s);
 }
 
 TEST_F(frmKohyouTest, FiltersListTheTeachersOfAnArea)
