@@ -63,7 +63,8 @@ bool BoardModel::setFilter(int filter, QString *error)
 bool BoardModel::display(QString *error)
 {
     AppContext &ctx = m_school.context();
-    if (ctx.store.tableFile().recordCount() == 0) {
+    // A special timetable never creates or clears the regular one.
+    if (m_kind == Kind::Regular && ctx.store.tableFile().recordCount() == 0) {
         RegularTimetable regular(ctx);
         if (!TableClear(m_school, regular, ClearAll, error))
             return false;

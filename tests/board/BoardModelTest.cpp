@@ -337,6 +337,8 @@ TEST_F(BoardModelTest, GroupOpener)
 
 TEST_F(BoardModelTest, SpecialBoardWritesTheTokuhenTimetable)
 {
+    // Showing a special timetable leaves an empty regular one alone.
+    school.store().tableFile().truncate();
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
     TokuhenTimetable special(table2);
@@ -361,7 +363,7 @@ TEST_F(BoardModelTest, SpecialBoardWritesTheTokuhenTimetable)
     ASSERT_TRUE(b.CellSave(row, 74, u"1-3"_s, ask).written());
     EXPECT_EQ(special.slot(7, 73).code, u"1-3"_s);
     EXPECT_EQ(b.text(row + 1, 74), u"数学"_s);
-    EXPECT_TRUE(school.week(7).slot[1].isEmpty());
+    EXPECT_EQ(school.store().tableFile().recordCount(), 0);
 
     // The special board tests against the special timetable only.
     school.place(12, 1, 1, u"1-3"_s);

@@ -10,6 +10,7 @@
 #include "core/PrintSettings.h"
 #include "data/TextFiles.h"
 #include "staff/screens/frmPerson.h"
+#include "ui/screens/ScreenLinks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +76,8 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_openers[u"code"_s] = [this] { openSettings(); };
     m_openers[u"master"_s] = [this] { openStaffMaster(); };
     m_openers[u"end"_s] = [this] { close(); };
+    if (ScreenLinks::instance().has(ScreenId::Board))
+        m_openers[u"jikan"_s] = [this] { ScreenLinks::instance().open(ScreenId::Board, this); };
 
     buildToolbar();
     buildTabs();

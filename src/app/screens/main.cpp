@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "print/painter/PrintFonts.h"
 #include "ui/screens/JapaneseDialogs.h"
+#include "board/screens/BoardScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,6 +46,9 @@ int main(int argc, char **argv)
         return 1;
     }
     ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
+
+    // The work areas the main menu and the screens open through the screen links.
+    soranowa::provideBoardScreens(ctx);
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);

@@ -1,0 +1,94 @@
+#include "board/TimetablePrint.h"
+
+#include "board/BoardModel.h"
+#include "board/PersonalTimetable.h"
+#include "print/PrintJob.h"
+
+namespace soranowa {
+
+void shapeBoardPrint(const BoardModel &board, PrintJob &job, const QString &title)
+{
+    job.PrintTitle = title;
+    job.HeadLines = 1;
+    job.RowLines = 2;
+    job.LastCol = board.recordColumn();
+    job.LastRow = board.rowCount() / 2;
+    job.PrintColWidth.clear();
+    for (int c = 0; c <= job.LastCol; ++c)
+        job.PrintColWidth << board.columnWidth(c);
+    job.PrintColWidth[0] = 5;
+}
+
+void fillBoardPrint(const BoardModel &board, PrintJob &job)
+{
+    job.setColRule(1, Rule::Thick);
+    job.setColRule(2, Rule::Thick);
+    for (int c = 3; c <= board.totalColumn(); ++c)
+        job.setColRule(c, Rule::BelowHeading);
+    // The first period of every day after the first, and the total.
+    for (int day = 2; day <= board.timetable().dayCount(); ++day)
+        job.setColRule(BoardModel::columnOfSlot((day - 1) * 8 + 1), Rule::Thick);
+    job.setColRule(board.totalColumn(), Rule::Thick);
+
+    for (int r = 0; r <= 1; ++r) {
+        for (int c = 0; c <= job.LastCol; ++c)
+            job.setPrintCell(r, c, board.text(r, c));
+    }
+    for (int p = 2; p <= job.LastRow; ++p) {
+        const int codeRow = 2 * (p - 1);
+        for (int c = 0; c <= job.LastCol; ++c) {
+            const QString code = board.text(codeRow, c);
+            const QString label = board.text(codeRow + 1, c);
+            job.setPrintCell(p, c, code == label ? code : code + u'\n' + label);
+        }
+    }
+    job.setPrintCell(0, 0, {});
+
+    // Compared with the texts before any was emptied.
+    QString above = board.text(1, 0);
+    for (int p = 2; p <= job.LastRow; ++p) {
+        const QString area = board.text(2 * (p - 1), 0);
+        if (area != above) {
+            job.setRowRule(p, Rule::Thick);
+        } else {
+            job.setPrintCell(p, 0, {});
+            job.setRowLineSkip(p, 1);
+        }
+        above = area;
+    }
+    QString left = board.text(0, 2);
+    for (int c = 3; c <= job.LastCol; ++c) {
+        const QString heading = board.text(0, c);
+        if (!heading.isEmpty() && heading == left)
+            job.setPrintCell(0, c, {});
+        left = heading;
+    }
+}
+
+void shapePersonalPrint(const PersonalTimetable &personal, PrintJob &job)
+{
+    job.PrintTitle = personal.Label1();
+    job.HeadLines = 1;
+    job.RowLines = 3;
+    job.LastCol = personal.dayCount();
+    job.LastRow = personal.rowCount();
+    job.PrintColWidth.clear();
+    job.PrintColWidth << 3;
+    for (int day = 1; day <= personal.dayCount(); ++day)
+        job.PrintColWidth << (personal.periodCount(day) > 0 ? 8 : 0);
+}
+
+void fillPersonalPrint(const PersonalTimetable &personal, PrintJob &job)
+{
+    job.PrintTitle = personal.Label1();
+    job.setColRule(1, Rule::Thick);
+    for (int day = 1; day <= personal.dayCount(); ++day)
+        job.setPrintCell(0, day, personal.dayHeading(day));
+    for (int period = 1; period <= personal.rowCount(); ++period) {
+        job.setPrintCell(period, 0, QString::number(period));
+        for (int day = 1; day <= personal.dayCount(); ++day)
+            job.setPrintCell(period, day, personal.cell(day, period).text);
+    }
+}
+
+} // namespace soranowa
