@@ -3,7 +3,9 @@
 #include "app/AppContext.h"
 #include "app/screens/ABOUT.h"
 #include "app/screens/frmStart.h"
+#include "board/screens/frmTantou.h"
 #include "print/screens/PrintFonts.h"
+#include "views/screens/ViewScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -44,6 +46,10 @@ int main(int argc, char **argv)
         return 1;
     }
     ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
+
+    // The screens work areas open in each other.
+    soranowa::provideTantouList(ctx);
+    soranowa::provideViewScreens(ctx);
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);
