@@ -51,9 +51,12 @@ QColor colorFromSettings(int32_t value)
 void setGridCell(SheetGrid *grid, int row, int col, const SheetCell &cell)
 {
     grid->setTextMatrix(row, col, cell.text);
-    grid->setCellBackColor(
-        row, col,
-        cell.background == CellBackground::Plain ? QColor() : colorFromSettings(cell.color));
+    const QColor back =
+        cell.background == CellBackground::Plain ? QColor() : colorFromSettings(cell.color);
+    grid->setCellBackColor(row, col, back);
+    // Black text is hard to read on the darker grade and subject colours a school may choose.
+    const bool dark = back.isValid() && back.lightness() < 110;
+    grid->setCellForeColor(row, col, dark ? QColor(Qt::white) : QColor());
 }
 
 } // namespace soranowa
