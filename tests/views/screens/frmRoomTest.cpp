@@ -1,5 +1,6 @@
 #include "views/screens/frmRoom.h"
 #include "board/LessonCodes.h"
+#include "board/TokuhenTimetable.h"
 #include "print/screens/PrintTarget.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/gui/ScreenEvents.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -94,6 +96,43 @@ TEST_F(frmRoomTest, PrintsTheRoomsToPdf)
     EXPECT_EQ(test::pdfPages(ctx().print.PresetPdfFile), 2);
     ASSERT_EQ(answerer.count(), 1);
     EXPECT_TRUE(answerer.texts()[0].contains(u"使用教室時間割"_s));
+}
+
+} // namespace
+
+namespace {
+
+TEST(frmRoom2Test, SpecialDaysHaveTickBoxesThatNarrowTheirPeriods)
+{
+    TestSchool school;
+    school.teacher(7, u"山田"_s, 9).assign(u"1-1"_s, u"音楽"_s, 2, 1);
+    RecordFile table2;
+    ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
+    auto special = std::make_shared<TokuhenTimetable>(table2);
+    special->setPeriodCounts({0, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0});
+    special->setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s, u"7/17(水)"_s});
+    Week w = special->week(7);
+    w.slot[slotIndex(2, 3)] = {u"1-1"_s, u"音楽"_s, u"0"_s};
+    ASSERT_TRUE(special->writeWeek(7, w));
+
+    frmRoom screen(school.ctx(), ViewSource{special, BoardModel::Kind::Special});
+    screen.show();
+    EXPECT_EQ(screen.windowTitle(), u"特別時間割の特別教室使用状況"_s);
+    SheetGrid *grid = screen.grid();
+    EXPECT_EQ(grid->cols(), 81);
+    EXPECT_EQ(grid->textMatrix(0, slotIndex(2, 1)), u"7/16(火)"_s);
+    EXPECT_EQ(grid->textMatrix(2, slotIndex(2, 3)), u"1-1\n音楽\n山田"_s);
+    for (int d = 1; d <= 3; ++d)
+        EXPECT_TRUE(screen.dayBox(d)->isVisible()) << d;
+    for (int d = 4; d <= 10; ++d)
+        EXPECT_FALSE(screen.dayBox(d)->isVisible()) << d;
+
+    QCheckBox *tuesday = screen.dayBox(2);
+    QTest::mouseClick(tuesday, Qt::LeftButton, {}, QPoint(4, tuesday->height() / 2));
+    EXPECT_EQ(grid->colWidthPixels(slotIndex(2, 3)), 0);
+    QTest::mouseClick(tuesday, Qt::LeftButton, {}, QPoint(4, tuesday->height() / 2));
+    EXPECT_GT(grid->colWidthPixels(slotIndex(2, 3)), 0);
+    EXPECT_EQ(grid->colWidthPixels(slotIndex(2, 4)), 0); // beyond the day's periods
 }
 
 } // namespace
