@@ -58,6 +58,11 @@ frmTantou::frmTantou(AppContext &ctx, QWidget *parent)
     connect(m_combo1, &QComboBox::activated, this, &frmTantou::rebuild);
     connect(m_combo2, &QComboBox::activated, this, &frmTantou::rebuild);
     connect(m_sheet, &SheetGrid::doubleClicked, this, &frmTantou::sheetDoubleClicked);
+    // Enter does what a double click does, on the current cell.
+    connect(m_sheet, &SheetGrid::keyTyped, this, [this](int key) {
+        if (key == 13)
+            sheetDoubleClicked(m_sheet->row(), m_sheet->col());
+    });
 
     rebuild();
     resize(1100, 700);

@@ -108,6 +108,15 @@ frmClass::frmClass(AppContext &ctx, ViewSource source, QWidget *parent)
         if (row >= 1 && row - 1 < m_free.size())
             openClassWeek(m_free[row - 1].position);
     });
+    // Enter does what a double click does, on the current cell.
+    connect(m_sheet, &SheetGrid::keyTyped, this, [this](int key) {
+        if (key == 13)
+            emit m_sheet->doubleClicked(m_sheet->row(), m_sheet->col());
+    });
+    connect(m_grid1, &SheetGrid::keyTyped, this, [this](int key) {
+        if (key == 13)
+            emit m_grid1->doubleClicked(m_grid1->row(), m_grid1->col());
+    });
 
     m_view = ClassOverview::build(m_school, *m_source.timetable, m_source.kind);
     fillDoubleList();

@@ -74,6 +74,11 @@ frmRoom::frmRoom(AppContext &ctx, ViewSource source, QWidget *parent)
         if (row >= 2 && row <= RoomOverview::kRooms + 1)
             openRoomWeek(row - 1);
     });
+    // Enter does what a double click does, on the current cell.
+    connect(m_grid1, &SheetGrid::keyTyped, this, [this](int key) {
+        if (key == 13)
+            emit m_grid1->doubleClicked(m_grid1->row(), m_grid1->col());
+    });
 
     fillGrid();
     resize(1200, 720);

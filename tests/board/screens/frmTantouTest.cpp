@@ -95,6 +95,9 @@ TEST_F(frmTantouTest, DoubleClickOpensTheTeachersLessonCard)
     test::doubleClickCell(screen.sheet(), 2, 3); // an empty cell
     test::doubleClickCell(screen.sheet(), 2, 1); // the subject line
     EXPECT_EQ(asked.size(), 2);
+    screen.sheet()->setCurrentCell(2, 5);
+    QTest::keyClick(screen.sheet(), Qt::Key_Return);
+    EXPECT_EQ(asked, (QList<int>{12, 15, 7}));
 }
 
 TEST_F(frmTantouTest, PrintsAndCopiesTheList)

@@ -156,6 +156,13 @@ TEST_F(frmClassTest, FreePeriodsAndDoubleClicksOpenTheClassWeek)
     QTRY_VERIFY((week = screen->findChild<frmKumi *>()) != nullptr && week->isVisible() &&
                 week->week().shownIndex() == 2);
     EXPECT_EQ(week->grid()->textMatrix(2, 1), u"英語\n鈴木"_s);
+
+    // Enter on a class's row does the same.
+    screen->sheet()->setFocus();
+    screen->sheet()->setCurrentCell(screen->overview().rowOfClass(u"2-1"_s), 3);
+    QTest::keyClick(screen->sheet(), Qt::Key_Return);
+    QTRY_VERIFY((week = screen->findChild<frmKumi *>()) != nullptr && week->isVisible() &&
+                week->week().shownIndex() == 3);
 }
 
 TEST_F(frmClassTest, PrintsTheOverviewAndTheFreePeriodsToPdf)
