@@ -76,8 +76,6 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_openers[u"code"_s] = [this] { openSettings(); };
     m_openers[u"master"_s] = [this] { openStaffMaster(); };
     m_openers[u"end"_s] = [this] { close(); };
-    if (ScreenLinks::instance().has(ScreenId::Board))
-        m_openers[u"jikan"_s] = [this] { ScreenLinks::instance().open(ScreenId::Board, this); };
 
     buildToolbar();
     buildTabs();

@@ -6,6 +6,8 @@
 #include "print/painter/PrintFonts.h"
 #include "ui/screens/JapaneseDialogs.h"
 #include "board/screens/BoardScreens.h"
+#include "board/screens/frmTantou.h"
+#include "views/screens/ViewScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -49,6 +51,9 @@ int main(int argc, char **argv)
 
     // The work areas the main menu and the screens open through the screen links.
     soranowa::provideBoardScreens(ctx);
+    // The screens work areas open in each other.
+    soranowa::provideTantouList(ctx);
+    soranowa::provideViewScreens(ctx);
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);

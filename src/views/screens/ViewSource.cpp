@@ -1,0 +1,62 @@
+#include "views/screens/ViewSource.h"
+
+#include "board/RegularTimetable.h"
+#include "board/SheetCell.h"
+#include "ui/screens/ScreenLinks.h"
+#include "ui/screens/SheetGrid.h"
+
+#include <QMessageBox>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+SpecialTimetableProvider &specialProvider()
+{
+    static SpecialTimetableProvider provider;
+    return provider;
+}
+
+} // namespace
+
+ViewSource regularViewSource(AppContext &ctx)
+{
+    return {std::make_shared<RegularTimetable>(ctx), BoardModel::Kind::Regular};
+}
+
+void setSpecialTimetableProvider(SpecialTimetableProvider provider)
+{
+    specialProvider() = std::move(provider);
+}
+
+ViewSource viewSourceFor(AppContext &ctx, const ScreenRequest &request, QWidget *parent)
+{
+    if (!request.special)
+        return regularViewSource(ctx);
+    ViewSource source{nullptr, BoardModel::Kind::Special};
+    if (specialProvider())
+        source.timetable = specialProvider()(ctx, parent);
+    if (!source.timetable)
+        QMessageBox::information(parent, u"ソラノワ"_s, u"特別編成時間割が開かれていません。"_s);
+    return source;
+}
+
+QColor colorFromSettings(int32_t value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void setGridCell(SheetGrid *grid, int row, int col, const SheetCell &cell)
+{
+    grid->setTextMatrix(row, col, cell.text);
+    const QColor back =
+        cell.background == CellBackground::Plain ? QColor() : colorFromSettings(cell.color);
+    grid->setCellBackColor(row, col, back);
+    // Black text is hard to read on the darker grade and subject colours a school may choose.
+    const bool dark = back.isValid() && back.lightness() < 110;
+    grid->setCellForeColor(row, col, dark ? QColor(Qt::white) : QColor());
+}
+
+} // namespace soranowa
