@@ -87,7 +87,7 @@ GroupDraft GroupEditor::load(int grade, int number) const
         return d;
     const TenkaiRec &rec = m_records.group(d.record());
     for (int c = 1; c <= kMaxClasses; ++c)
-        d.classes[c] = rec.classFlags[c - 1] == 1;
+        d.classes[c] = rec.classFlags[c] == 1;
     d.memo = rec.memo.trimmed();
     d.name = rec.groupName;
     d.periods = rec.periods;
@@ -181,7 +181,7 @@ bool GroupEditor::store(const GroupDraft &draft, TimetableSource *timetable, QSt
     TenkaiRec group = groupBefore;
     for (int c = 1; c <= kMaxClasses; ++c) {
         if (c <= m_records.settings().ClassCount[draft.grade])
-            group.classFlags[c - 1] = draft.classes[c] ? 1 : 0;
+            group.classFlags[c] = draft.classes[c] ? 1 : 0;
     }
     group.memo = draft.memo;
     group.groupName = draft.name;

@@ -1,6 +1,7 @@
 #include "lessons/LessonTransfer.h"
 
 #include "board/LessonCodes.h"
+#include "data/RecordCodec.h"
 #include "data/Settings.h"
 #include "data/Store.h"
 #include "lessons/LessonFields.h"
@@ -154,9 +155,9 @@ QString exportText(const Store &store)
         c[ColPeriods] = QString::number(g.periods);
         c[ColConsecutive] = QString::number(g.consecutive);
         QStringList classes;
-        for (int k = 0; k < kGroupLessons; ++k) {
+        for (int k = 0; k < static_cast<int>(g.classFlags.size()); ++k) {
             if (g.classFlags[k] == 1)
-                classes.append(QString::number(k + 1));
+                classes.append(QString::number(k));
         }
         c[ColClasses] = classes.join(u',');
         QStringList places;
@@ -330,7 +331,7 @@ bool plan(const Store &store, const SystemSettings &settings, const QString &tex
                             ok = false;
                             break;
                         }
-                        g.classFlags[cls - 1] = 1;
+                        g.classFlags[cls] = 1;
                     }
                 }
                 const QStringList places =
@@ -460,30 +461,41 @@ bool plan(const Store &store, const SystemSettings &settings, const QString &tex
 
 bool apply(Store &store, const Plan &plan, QString *error)
 {
-    std::map<int, MasterRec> mastersBefore;
+    // Entries are patched into the stored bytes of the record: the rest of a staff record
+    // stays byte for byte as it is, even where a text would not survive decoding (a role
+    // kept with a leading blank).
+    constexpr int kFirstEntry = 41;
+    constexpr int kEntryLength = 18;
+    std::map<int, QByteArray> mastersBefore;
     std::map<int, TenkaiRec> groupsBefore;
     auto rollback = [&] {
-        for (const auto &[r, rec] : mastersBefore)
-            store.writeMaster(r, rec);
+        for (const auto &[r, bytes] : mastersBefore)
+            store.masterFile().writeBytes(r, bytes);
         for (const auto &[t, rec] : groupsBefore)
             store.writeTenkai(t, rec);
     };
     for (const auto &[r, rec] : plan.masters) {
         const MasterRec now = store.master(r);
+        const QByteArray old = store.masterFile().readBytes(r);
+        QByteArray bytes = old;
         bool differs = false;
-        for (int i = 0; i < kEntriesPerTeacher; ++i)
-            differs = differs || !sameEntry(now.assign[i], rec.assign[i]);
+        for (int i = 0; i < kEntriesPerTeacher; ++i) {
+            if (sameEntry(now.assign[i], rec.assign[i]))
+                continue;
+            differs = true;
+            bytes.replace(kFirstEntry + i * kEntryLength, kEntryLength,
+                          encodeRecord(rec.assign[i]));
+        }
         if (!differs)
             continue;
-        MasterRec updated = now;
-        updated.assign = rec.assign;
-        if (!store.writeMaster(r, updated)) {
+        QString message;
+        if (!store.masterFile().writeBytes(r, bytes, &message)) {
             if (error)
-                *error = store.lastError();
+                *error = message;
             rollback();
             return false;
         }
-        mastersBefore[r] = now;
+        mastersBefore[r] = old;
     }
     for (const auto &[t, rec] : plan.groups) {
         const TenkaiRec now = store.tenkai(t);
