@@ -383,8 +383,8 @@ int GroupEditor::takeOut(TimetableSource &timetable, const QString &code, QStrin
     return emptied;
 }
 
-bool GroupEditor::komaIre(const SlotRules &rules, TimetableSource &timetable, int grade, int number,
-                          QString *message)
+bool GroupEditor::komaIre(const SlotRules &rules, TimetableSource &timetable, int grade,
+                          int number, QString *message)
 {
     const GroupDraft draft = load(grade, number);
     if (draft.lessons.isEmpty()) {
@@ -395,12 +395,18 @@ bool GroupEditor::komaIre(const SlotRules &rules, TimetableSource &timetable, in
     const QList<int> slotList = fixedSlots(draft, message);
     if (slotList.isEmpty())
         return false;
+    return replaceInto(rules, timetable, grade, number, slotList, message);
+}
+
+bool GroupEditor::replaceInto(const SlotRules &rules, TimetableSource &timetable, int grade,
+                              int number, const QList<int> &slotList, QString *message)
+{
     // Taken out first so that the group does not block its own new places; put back as it
     // was when the new places are refused.
     std::map<int, Week> saved;
     for (int id = 1; id <= 100; ++id)
         saved[id] = timetable.week(id);
-    if (takeOut(timetable, draft.code(), message) < 0)
+    if (takeOut(timetable, groupCode(grade, number), message) < 0)
         return false;
     if (placeInto(rules, timetable, grade, number, slotList, message))
         return true;

@@ -95,6 +95,10 @@ public:
     // KomaOut: every slot of `timetable` holding the group's code is emptied (fixed flags
     // stay). Returns the number of slotList emptied, -1 on a failed write.
     int takeOut(TimetableSource &timetable, const QString &code, QString *error = nullptr);
+    // Takes the group out and places it into `slotList`; when refused, the timetable is put
+    // back as it was and *message says why.
+    bool replaceInto(const SlotRules &rules, TimetableSource &timetable, int grade, int number,
+                     const QList<int> &slotList, QString *message);
     // コマ入れ of the editor: take out, then place at the fixed slotList of the stored group.
     bool komaIre(const SlotRules &rules, TimetableSource &timetable, int grade, int number,
                  QString *message);

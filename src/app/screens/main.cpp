@@ -3,6 +3,7 @@
 #include "app/AppContext.h"
 #include "app/screens/ABOUT.h"
 #include "app/screens/frmStart.h"
+#include "lessons/screens/LessonScreens.h"
 #include "print/screens/PrintFonts.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
+    soranowa::provideLessonScreens(ctx);
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);
