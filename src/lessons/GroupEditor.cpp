@@ -383,8 +383,8 @@ int GroupEditor::takeOut(TimetableSource &timetable, const QString &code, QStrin
     return emptied;
 }
 
-bool GroupEditor::komaIre(const SlotRules &rules, TimetableSource &timetable, int grade,
-                          int number, QString *message)
+bool GroupEditor::komaIre(const SlotRules &rules, TimetableSource &timetable, int grade, int number,
+                          QString *message)
 {
     const GroupDraft draft = load(grade, number);
     if (draft.lessons.isEmpty()) {

@@ -77,8 +77,12 @@ QString LessonCard::cellText(const TantouEntry &e, int column, int row) const
         return (e.periods >= 1 && e.periods <= 10) ? QString::number(e.periods) : QString();
     case ColRoom:
         return (e.room >= 1 && e.room <= 499) ? QString::number(e.room) : QString();
-    case ColRoomName:
-        return roomLabel(m_settings, e.room);
+    case ColRoomName: {
+        const QString label = roomLabel(m_settings, e.room);
+        if (label.isEmpty() && e.room >= 101 && e.room <= 315 && e.room % 100 >= 1)
+            return QString::number(e.room / 100) + u'-' + QString::number(e.room % 100);
+        return label;
+    }
     case ColConsecutive:
         return e.consecutive == 1 ? u"1"_s : QString();
     default:

@@ -290,6 +290,7 @@ void frmCard::showCard(int listRow)
     updateTotal();
     m_label2->setText(rec.name + u"先生"_s);
     m_sheet->setCurrentCell(1, 1);
+    setHint(1);
 }
 
 void frmCard::updateTotal()

@@ -2,6 +2,7 @@
 
 #include "app/AppContext.h"
 #include "data/TextUtil.h"
+#include "lessons/LessonFields.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
@@ -234,6 +235,10 @@ void frmIn::editSubject()
     const QString subject = Narrow(text).trimmed();
     if (!ok || subject.isEmpty())
         return;
+    if (const QString p = fieldProblem(subject, kSubjectBytes, u"科目名"_s); !p.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), p);
+        return;
+    }
     m_sheet->setText(subject);
     m_dirty = true;
 }

@@ -1,4 +1,5 @@
 #include "lessons/screens/LessonScreens.h"
+#include "app/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "lessons/screens/frmCard.h"
 #include "lessons/screens/frmIn.h"
@@ -247,4 +248,136 @@ TEST(LessonScreensTest, SubjectRenameListsWhatChanged)
     for (ScreenId id : {ScreenId::LessonEntry, ScreenId::LessonCard, ScreenId::Groups,
                         ScreenId::Meetings, ScreenId::SubjectRename})
         EXPECT_TRUE(ScreenLinks::instance().has(id));
+}
+
+// The whole road on a real school folder (a new one from "init"): staff, lessons of two
+// classes through the per-class entry, a group with コマ入れ, an LHR. Runs only when
+// SORANOWA_WALK_DIR names the program folder.
+TEST(LessonScreensTest, WalkOnANewSchool)
+{
+    const QString dir = qEnvironmentVariable("SORANOWA_WALK_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "SORANOWA_WALK_DIR not set";
+    AppContext ctx;
+    ctx.ProgDir = dir + u'/';
+    ctx.loadSettings();
+    ASSERT_TRUE(ctx.openData());
+    ctx.setEditEnabled(true);
+    const auto area = [&](const QString &name) {
+        return int(std::find(ctx.settings.KyoukaList.begin(), ctx.settings.KyoukaList.end(), name) -
+                   ctx.settings.KyoukaList.begin());
+    };
+    const struct
+    {
+        QString name;
+        QString kyouka;
+        QString role;
+    } staff[] = {{u"青木　一郎"_s, u"数学"_s, u" 1組"_s}, {u"井上　花子"_s, u"数学"_s, u" 2組"_s},
+                 {u"上田　健"_s, u"国語"_s, {}},          {u"江藤　恵"_s, u"国語"_s, {}},
+                 {u"小川　光"_s, u"芸術"_s, {}},          {u"加藤　誠"_s, u"芸術"_s, {}}};
+    for (int i = 0; i < 6; ++i) {
+        MasterRec rec;
+        rec.id = int16_t(i + 1);
+        rec.name = staff[i].name;
+        rec.subjectCode = int16_t(area(staff[i].kyouka));
+        rec.jobCode = 2;
+        if (!staff[i].role.isEmpty()) {
+            rec.dutyCode = 1;
+            rec.dutyRole = staff[i].role;
+        }
+        ASSERT_TRUE(ctx.store.writeMaster(i + 1, rec));
+    }
+    ctx.store.rebuildIndexes();
+
+    QString subject;
+    ModalAnswerer answers;
+    answers.setDialogHandler([&subject](QWidget *w) {
+        if (auto *input = qobject_cast<QInputDialog *>(w)) {
+            input->setTextValue(subject);
+            input->accept();
+        }
+    });
+    {
+        frmIn screen(ctx);
+        screen.show();
+        const struct
+        {
+            QString kyouka, subject;
+            Qt::Key credits;
+        } rows[] = {{u"数学"_s, u"数学Ⅰ"_s, Qt::Key_3}, {u"国語"_s, u"国総"_s, Qt::Key_4}};
+        for (const auto &row : rows) {
+            screen.kyoukaBox()->setCurrentIndex(area(row.kyouka) - 1);
+            emit screen.kyoukaBox()->activated(screen.kyoukaBox()->currentIndex());
+            subject = row.subject;
+            screen.sheet()->setCurrentCell(2, 1);
+            QTest::keyClick(screen.sheet(), Qt::Key_Return);
+            screen.sheet()->setCurrentCell(2, 2);
+            QTest::keyClick(screen.sheet(), row.credits);
+            for (int c : {0, 1}) {
+                screen.sheet()->setCurrentCell(2, 3 + c);
+                doubleClickItem(screen.teacherList(), c);
+            }
+            keepPicture(&screen, u"walk-frmIn-"_s + row.kyouka);
+        }
+        screen.close();
+    }
+    RegularTimetable timetable(ctx);
+    {
+        frmKamoku screen(ctx, GroupScope::All, timetable);
+        screen.show();
+        screen.nameEdit()->setText(u"芸術Ⅰ"_s);
+        emit screen.nameEdit()->textEdited(screen.nameEdit()->text());
+        QTest::mouseClick(screen.classBox(1), Qt::LeftButton);
+        QTest::mouseClick(screen.classBox(2), Qt::LeftButton);
+        screen.periodsBox()->setCurrentIndex(2);
+        QTest::keyClick(screen.dayBox(0), Qt::Key_Down);    // 月
+        QTest::keyClick(screen.periodBox(0), Qt::Key_Down); // 1限
+        QTest::keyClick(screen.dayBox(1), Qt::Key_Down);
+        QTest::keyClick(screen.dayBox(1), Qt::Key_Down);
+        QTest::keyClick(screen.dayBox(1), Qt::Key_Down); // 水
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(screen.periodBox(1), Qt::Key_Down); // 3限
+        for (int i = 0; i < screen.teacherList()->count(); ++i) {
+            const QString name = screen.teacherList()->item(i)->text();
+            if (name == staff[4].name || name == staff[5].name) {
+                clickItem(screen.teacherList(), i);
+                screen.addTeacher(i);
+            }
+        }
+        const QString subjects[] = {u"音"_s, u"美"_s};
+        for (int r = 1; r <= 2; ++r) {
+            screen.sheet()->setCurrentCell(r, 1);
+            QTest::sendKeyEvent(QTest::Click, screen.sheet(), Qt::Key_unknown, subjects[r - 1], {});
+            QTest::keyClick(screen.textBox(), Qt::Key_Return);
+            screen.sheet()->setCurrentCell(r, 2);
+            QTest::keyClick(screen.sheet(), r == 1 ? Qt::Key_1 : Qt::Key_2);
+        }
+        triggerTool(screen.toolbar(), u"input"_s);
+        keepPicture(&screen, u"walk-frmKamoku"_s);
+        screen.tabs()->setCurrentIndex(1);
+        keepPicture(&screen, u"walk-frmKamoku-list"_s);
+        screen.close();
+    }
+    EXPECT_TRUE(answers.texts().contains(u"成功しました！"_s))
+        << answers.texts().join(u'|').toStdString();
+    {
+        frmMeeting screen(ctx, timetable);
+        screen.show();
+        emit screen.nameBox()->activated(0);
+        screen.nameBox()->setCurrentIndex(0);
+        screen.dayBox()->setCurrentIndex(4);
+        screen.periodBox()->setCurrentIndex(5);
+        keepPicture(&screen, u"walk-frmMeeting"_s);
+        QTest::mouseClick(screen.writeButton(), Qt::LeftButton);
+    }
+    {
+        frmCard card(ctx);
+        card.show();
+        card.selectTeacher(1);
+        keepPicture(&card, u"walk-frmCard"_s);
+    }
+    EXPECT_EQ(timetable.slot(1, slotIndex(5, 6)).label, u"LHR"_s);
+    EXPECT_EQ(ctx.store.master(3).assign[0].classCode, u"1-1"_s);
+    EXPECT_EQ(ctx.store.master(4).assign[0].subject, u"国総"_s);
+    EXPECT_EQ(timetable.slot(5, slotIndex(3, 3)).code, u"1-A"_s);
 }
