@@ -45,6 +45,8 @@ void provideLessonScreens(AppContext &ctx)
         screen.exec();
     });
     links.provide(ScreenId::SubjectRename, [&ctx](QWidget *parent, const ScreenRequest &) {
+        if (!ctx.editEnabled())
+            return; // the correction writes Table.Dat
         SchoolRecords records(ctx);
         RegularTimetable timetable(ctx);
         Meetings meetings(records);

@@ -183,7 +183,8 @@ frmCard::frmCard(AppContext &ctx, QWidget *parent)
             const MasterRec rec = m_ctx.store.master(m_record);
             const QString code = rec.assign[row - 1].classCode;
             QString error;
-            if (!m_card.joinGroup(m_record, row - 1, &error) && !error.isEmpty())
+            if (m_ctx.editEnabled() && !m_card.joinGroup(m_record, row - 1, &error) &&
+                !error.isEmpty())
                 QMessageBox::information(this, windowTitle(), error);
             ScreenRequest request;
             request.code = code;
@@ -211,7 +212,9 @@ frmCard::frmCard(AppContext &ctx, QWidget *parent)
         storeCell(m_sheet->row(), LessonCard::ColRoom, QString::number(m_list3->currentRow() + 1));
     });
     connect(m_text2, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (m_record < 1 || m_record > m_ctx.settings.TeacherCount || m_records.isEmpty())
+        // Data protection covers the memo too: nothing on this screen writes while it is on.
+        if (!m_ctx.editEnabled() || m_record < 1 || m_record > m_ctx.settings.TeacherCount ||
+            m_records.isEmpty())
             return;
         QString error;
         if (!m_card.setMemo(m_record, text, &error)) {
@@ -230,6 +233,7 @@ frmCard::~frmCard() = default;
 void frmCard::applyEditEnabled()
 {
     m_list3->setEnabled(m_ctx.editEnabled());
+    m_text2->setReadOnly(!m_ctx.editEnabled());
 }
 
 bool frmCard::isGroupRow(int row) const

@@ -150,6 +150,15 @@ TEST(LessonScreensTest, frmCardStoresEveryKeystroke)
     again.selectTeacher(3);
     EXPECT_EQ(again.sheet()->textMatrix(1, 2), u"美術"_s);
     EXPECT_EQ(again.sheet()->textMatrix(1, 5), u"2-4"_s);
+
+    // Protected: neither keys, Delete nor the memo change the record.
+    s.school.ctx().setEditEnabled(false);
+    const QByteArray before = s.school.store().masterFile().readBytes(s.school.recordOf(3));
+    again.sheet()->setCurrentCell(1, 3);
+    QTest::keyClick(again.sheet(), Qt::Key_5);
+    QTest::keyClick(again.sheet(), Qt::Key_Delete);
+    QTest::keyClicks(again.memoEdit(), u"memo"_s);
+    EXPECT_EQ(s.school.store().masterFile().readBytes(s.school.recordOf(3)), before);
 }
 
 TEST(LessonScreensTest, frmKamokuStoresAndPlacesAGroup)
