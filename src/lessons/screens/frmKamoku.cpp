@@ -10,6 +10,7 @@
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/CellEditor.h"
+#include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
 
 #include <QCheckBox>
@@ -328,6 +329,22 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
         markDirty();
     });
     connect(m_sheet, &SheetGrid::keyTyped, this, &frmKamoku::gridKey);
+    auto *editMenu = new QMenu(u"編集(&E)"_s, this);
+    editMenu->addAction(u"コピー(&C)"_s, this, [this] { SelCopy(m_sheet); });
+    editMenu->addAction(u"切り取り(&X)"_s, this, &frmKamoku::cutCells);
+    editMenu->addAction(u"貼り付け(&P)"_s, this, &frmKamoku::pasteCells);
+    connect(m_sheet, &SheetGrid::mouseUp, this,
+            [this, editMenu](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+                if (button == Qt::RightButton)
+                    editMenu->popup(QCursor::pos());
+            });
+    connect(m_sheet, &SheetGrid::keyPressed, this, [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Delete && m_ctx.editEnabled() &&
+            (m_sheet->col() == ColSubject || m_sheet->col() == ColRoom)) {
+            cutCells();
+            e->accept();
+        }
+    });
     connect(m_sheet, &SheetGrid::currentCellChanged, this, [this] { m_appending = false; });
     connect(m_sheet, &SheetGrid::doubleClicked, this, [this](int row, int col) {
         if (m_ctx.editEnabled() && col == ColSubject && row >= 1)
@@ -588,6 +605,54 @@ void frmKamoku::gridKey(int key)
     m_sheet->setText(text);
     m_sheet->setTextMatrix(row, ColRoomName, room > 0 ? m_records->roomName(room) : QString());
     markDirty();
+}
+
+void frmKamoku::cutCells()
+{
+    if (!m_ctx.editEnabled())
+        return;
+    const CellBlock block = m_sheet->selection();
+    SelCopy(m_sheet);
+    for (int r = qMax(1, block.top()); r <= qMin(int(m_draft.lessons.size()), block.bottom());
+         ++r) {
+        if (block.left() <= ColSubject && block.right() >= ColSubject)
+            m_draft.lessons[r - 1].subject.clear();
+        if (block.left() <= ColRoom && block.right() >= ColRoom)
+            m_draft.lessons[r - 1].room = 0;
+    }
+    markDirty();
+    save();
+    refreshGrid();
+}
+
+void frmKamoku::pasteCells()
+{
+    if (!m_ctx.editEnabled())
+        return;
+    const PasteBuffer buffer = ClipPaste(m_sheet);
+    for (int r = buffer.firstRow(); r <= buffer.lastRow(); ++r) {
+        if (r < 1 || r > m_draft.lessons.size())
+            continue;
+        GroupLesson &lesson = m_draft.lessons[r - 1];
+        if (buffer.has(r, ColSubject)) {
+            const QString subject = buffer.isBlank(r, ColSubject)
+                                        ? QString()
+                                        : Narrow(buffer.text(r, ColSubject)).trimmed();
+            if (const QString p = fieldProblem(subject, kSubjectBytes, u"科目名"_s); !p.isEmpty()) {
+                showMessage(p);
+                return;
+            }
+            lesson.subject = subject;
+        }
+        if (buffer.has(r, ColRoom)) {
+            const int room =
+                buffer.isBlank(r, ColRoom) ? 0 : LeadingNumber(buffer.text(r, ColRoom));
+            lesson.room = room >= 1 && room <= 315 ? room : 0;
+        }
+    }
+    markDirty();
+    save();
+    refreshGrid();
 }
 
 void frmKamoku::komaIre()

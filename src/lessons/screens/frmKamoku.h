@@ -56,6 +56,9 @@ public:
     void printList();
     void addTeacher(int listRow);
     void removeCurrentLesson();
+    // Cut and paste of the subject and room columns, each stored at once.
+    void cutCells();
+    void pasteCells();
 
     SheetGrid *sheet() const { return m_sheet; }
     SheetGrid *listGrid() const { return m_grid1; }

@@ -6,6 +6,7 @@
 #include "lessons/screens/frmKamoku.h"
 #include "lessons/screens/frmKamokuRename.h"
 #include "lessons/screens/frmMeeting.h"
+#include "print/screens/PrintTarget.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
@@ -365,6 +366,16 @@ TEST(LessonScreensTest, WalkOnANewSchool)
         keepPicture(&screen, u"walk-frmKamoku"_s);
         screen.tabs()->setCurrentIndex(1);
         keepPicture(&screen, u"walk-frmKamoku-list"_s);
+        if (const QByteArray shots = qgetenv("SORANOWA_SHOTS"); !shots.isEmpty()) {
+            ctx.print.PrinterName = PrintTarget::pdfEntry();
+            ctx.print.PresetPdfFile = QString::fromLocal8Bit(shots) + u"/groups.pdf"_s;
+            ModalAnswerer printing;
+            printing.setDialogHandler([](QWidget *dialog) {
+                if (auto *print = dialog->findChild<QPushButton *>(u"Command3D2"_s))
+                    print->click();
+            });
+            screen.printList();
+        }
         screen.close();
     }
     EXPECT_TRUE(answers.texts().contains(u"成功しました！"_s))
@@ -384,6 +395,15 @@ TEST(LessonScreensTest, WalkOnANewSchool)
         card.show();
         card.selectTeacher(1);
         keepPicture(&card, u"walk-frmCard"_s);
+        if (const QByteArray shots = qgetenv("SORANOWA_SHOTS"); !shots.isEmpty()) {
+            ctx.print.PresetPdfFile = QString::fromLocal8Bit(shots) + u"/card.pdf"_s;
+            ModalAnswerer printing;
+            printing.setDialogHandler([](QWidget *dialog) {
+                if (auto *print = dialog->findChild<QPushButton *>(u"Command3D2"_s))
+                    print->click();
+            });
+            card.print();
+        }
     }
     EXPECT_EQ(timetable.slot(1, slotIndex(5, 6)).label, u"LHR"_s);
     EXPECT_EQ(ctx.store.master(3).assign[0].classCode, u"1-1"_s);
