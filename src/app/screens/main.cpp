@@ -8,6 +8,8 @@
 #include "board/screens/BoardScreens.h"
 #include "board/screens/frmTantou.h"
 #include "views/screens/ViewScreens.h"
+#include "lessons/screens/LessonScreens.h"
+#include "print/painter/PrintFonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -48,6 +50,7 @@ int main(int argc, char **argv)
         return 1;
     }
     ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
+    soranowa::provideLessonScreens(ctx);
 
     // The work areas the main menu and the screens open through the screen links.
     soranowa::provideBoardScreens(ctx);
