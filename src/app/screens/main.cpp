@@ -3,7 +3,9 @@
 #include "app/AppContext.h"
 #include "app/screens/ABOUT.h"
 #include "app/screens/frmStart.h"
+#include "maker/screens/frmAuto.h"
 #include "print/screens/PrintFonts.h"
+#include "views/screens/frmKensaku.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,13 +47,16 @@ int main(int argc, char **argv)
     }
     ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
 
+    soranowa::provideMakerScreen(ctx);
+    soranowa::provideCheckerScreen(ctx);
+
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);
     QObject::connect(&login, &soranowa::ABOUT::loggedIn, [&] {
         menu = std::make_unique<soranowa::frmStart>(ctx);
         if (!menu->loadData()) {
-            QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
             return;
         }
         menu->show();
