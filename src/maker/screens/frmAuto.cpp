@@ -302,6 +302,8 @@ void frmAuto::buildUi()
     body->addWidget(m_list1);
     body->addWidget(m_frame4, 1);
     body->addWidget(m_frame1, 1);
+    // With both frames hidden, the list keeps its place at the left.
+    body->addStretch(0);
     m_frame4->hide();
     m_frame1->hide();
 
