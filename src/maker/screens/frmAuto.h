@@ -49,13 +49,15 @@ public:
     QComboBox *combo2() const { return m_combo2; }
 
     Maker &maker() { return *m_maker; }
+    // The step number of the maker's finishing stage ("仕上げ"), 0 when the maker has none.
+    static int finishingStep();
     bool isRunning() const { return m_worker != nullptr; }
     // How the last run ended.
     StepResult lastResult() const { return m_lastResult; }
     // The lessons in the timetable as last shown (what the progress bar says).
     MakerSummary shownSummary() const { return m_summary; }
 
-    // A step button (1..4).
+    // A step button (1..4, and 5 for the finishing stage when the maker has one).
     void chooseStep(int step);
     // "実行": runs the chosen step on the worker.
     void execute();

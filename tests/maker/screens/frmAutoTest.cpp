@@ -84,7 +84,7 @@ TEST_F(frmAutoTest, ExecuteBeforeChoosingAStepDoesNothing)
     EXPECT_EQ(screen->label2()->text(), MakerTexts::Notice());
     screen->action(u"exe"_s)->trigger();
     EXPECT_FALSE(screen->isRunning());
-    EXPECT_FALSE(screen->action(u"finish"_s)->isEnabled());
+    EXPECT_EQ(screen->action(u"finish"_s)->isEnabled(), frmAuto::finishingStep() > 0);
     EXPECT_FALSE(screen->action(u"stop"_s)->isEnabled());
 }
 
