@@ -174,3 +174,27 @@ TEST_F(frmAutoTest, AStoppedStepKeepsTheScreenAndTheFilesInStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
+{
+    if (frmAuto::finishingStep() == 0)
+        GTEST_SKIP() << "the maker has no finishing stage";
+    school.setSlot(4, slotIndex(2, 2), {});
+    auto screen = open();
+    ASSERT_TRUE(screen->action(u"finish"_s)->isEnabled());
+    screen->action(u"finish"_s)->trigger();
+    EXPECT_EQ(screen->maker().state().StepNo, frmAuto::finishingStep());
+    QSignalSpy finished(screen.get(), &frmAuto::runFinished);
+    test::ModalAnswerer answerer(QMessageBox::Ok);
+    screen->action(u"exe"_s)->trigger();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+    EXPECT_EQ(screen->lastResult(), StepResult::Success);
+    const MakerSummary disk = onDisk();
+    EXPECT_EQ(disk.unplaced(), 0);
+    EXPECT_EQ(screen->shownSummary().placed, disk.placed);
+    EXPECT_EQ(screen->progressBar()->value(), disk.placed);
+}
+
+} // namespace
