@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -131,41 +132,58 @@ public:
     void inform(const Question &message) override { ask(message, false); }
 
 private:
+    static bool show(QWidget *parent, const Question &q, bool okCancel)
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(q.title.isEmpty() ? QApplication::applicationDisplayName() : q.title);
+        box.setText(q.text);
+        switch (q.icon) {
+        case Question::Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Question::Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Question::Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Question::Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        }
+        if (okCancel) {
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(q.okIsDefault ? QMessageBox::Ok : QMessageBox::Cancel);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+        }
+        return box.exec() == QMessageBox::Ok;
+    }
+
     bool ask(const Question &q, bool okCancel)
     {
-        bool answer = false;
-        const auto show = [&] {
-            QMessageBox box(&m_screen);
-            box.setWindowTitle(q.title.isEmpty() ? QApplication::applicationDisplayName()
-                                                 : q.title);
-            box.setText(q.text);
-            switch (q.icon) {
-            case Question::Icon::Information:
-                box.setIcon(QMessageBox::Information);
-                break;
-            case Question::Icon::Question:
-                box.setIcon(QMessageBox::Question);
-                break;
-            case Question::Icon::Exclamation:
-                box.setIcon(QMessageBox::Warning);
-                break;
-            case Question::Icon::Critical:
-                box.setIcon(QMessageBox::Critical);
-                break;
-            }
-            if (okCancel) {
-                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-                box.setDefaultButton(q.okIsDefault ? QMessageBox::Ok : QMessageBox::Cancel);
-            } else {
-                box.setStandardButtons(QMessageBox::Ok);
-            }
-            answer = box.exec() == QMessageBox::Ok;
-        };
         if (QThread::currentThread() == m_screen.thread())
-            show();
-        else
-            QMetaObject::invokeMethod(&m_screen, show, Qt::BlockingQueuedConnection);
-        return answer;
+            return show(&m_screen, q, okCancel);
+        // The worker waits for the answer, but gives up (Cancel) when the screen is being
+        // destroyed, which waits for the worker in turn.
+        struct Pending
+        {
+            QSemaphore answered;
+            bool ok = false;
+        };
+        auto pending = std::make_shared<Pending>();
+        QMetaObject::invokeMethod(
+            &m_screen,
+            [pending, q, okCancel, screen = &m_screen] {
+                pending->ok = show(screen, q, okCancel);
+                pending->answered.release();
+            },
+            Qt::QueuedConnection);
+        while (!pending->answered.tryAcquire(1, 100)) {
+            if (m_screen.m_destroying.load())
+                return false;
+        }
+        return pending->ok;
     }
 
     frmAuto &m_screen;
@@ -191,6 +209,7 @@ frmAuto::frmAuto(AppContext &ctx, QWidget *parent) : QWidget(parent, Qt::Window)
 
 frmAuto::~frmAuto()
 {
+    m_destroying = true;
     if (m_worker) {
         m_maker->requestStop();
         m_worker->wait();

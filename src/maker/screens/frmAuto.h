@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 class QAction;
@@ -95,6 +96,7 @@ private:
     MakerSummary m_summary;
     QList<FailureRow> m_failures;
     bool m_closeAfterRun = false;
+    std::atomic_bool m_destroying{false};
 
     QToolBar *m_toolbar = nullptr;
     QLabel *m_label6 = nullptr;
