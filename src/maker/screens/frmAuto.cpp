@@ -5,6 +5,7 @@
 #include "maker/MakerInteraction.h"
 #include "maker/MakerProgress.h"
 #include "maker/MakerTexts.h"
+#include "ui/screens/BlockOtherWindows.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -519,6 +520,7 @@ void frmAuto::setRunning(bool running)
     }
     m_frame4->setEnabled(!running);
     m_combo2->setEnabled(!running);
+    blockOtherWindows(this, running);
     if (running)
         QApplication::setOverrideCursor(Qt::BusyCursor);
     else if (QApplication::overrideCursor())

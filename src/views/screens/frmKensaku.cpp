@@ -6,6 +6,7 @@
 #include "board/SchoolRecords.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
+#include "ui/screens/BlockOtherWindows.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -178,6 +179,7 @@ void frmKensaku::setBusy(bool busy)
     m_progress->setVisible(busy);
     m_stop->setVisible(busy);
     m_stop->setEnabled(busy);
+    blockOtherWindows(this, busy);
 }
 
 void frmKensaku::startCorrection()

@@ -151,11 +151,13 @@ TEST_F(frmAutoTest, AStoppedStepKeepsTheScreenAndTheFilesInStep)
     screen->action(u"koushi"_s)->trigger();
     screen->action(u"exe"_s)->trigger();
     EXPECT_TRUE(screen->isRunning());
+    EXPECT_EQ(screen->windowModality(), Qt::ApplicationModal); // other windows wait
     EXPECT_TRUE(screen->action(u"stop"_s)->isEnabled());
     EXPECT_FALSE(screen->action(u"koushi"_s)->isEnabled());
     ASSERT_TRUE(finished.wait(20000));
     poll.stop();
     EXPECT_TRUE(runningDuringBox);
+    EXPECT_EQ(screen->windowModality(), Qt::NonModal);
     EXPECT_EQ(screen->lastResult(), StepResult::Stopped);
     EXPECT_EQ(seen.first(), MakerTexts::ConfirmStep(1));
     EXPECT_TRUE(seen.contains(u"1-B"_s + MakerTexts::NotPlacedBox()));
