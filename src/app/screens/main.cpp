@@ -9,7 +9,8 @@
 #include "board/screens/frmTantou.h"
 #include "views/screens/ViewScreens.h"
 #include "lessons/screens/LessonScreens.h"
-#include "print/painter/PrintFonts.h"
+#include "maker/screens/frmAuto.h"
+#include "views/screens/frmKensaku.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
     // The screens work areas open in each other.
     soranowa::provideTantouList(ctx);
     soranowa::provideViewScreens(ctx);
+
+    soranowa::provideMakerScreen(ctx);
+    soranowa::provideCheckerScreen(ctx);
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);
