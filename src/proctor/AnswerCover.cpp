@@ -1,6 +1,7 @@
 #include "proctor/AnswerCover.h"
 
 #include "app/AppContext.h"
+#include "board/TantouList.h"
 #include "data/TextUtil.h"
 #include "print/GridPrinter.h"
 #include "print/PrintSettings.h"
@@ -55,6 +56,49 @@ QString mergeTeacher(const QString &cell, const QString &teacher, bool append)
     if (teacher.isEmpty() || cell.split(u'/').contains(teacher))
         return cell;
     return cell + u'/' + teacher;
+}
+
+QStringList coverSubjects(const TantouList &list)
+{
+    QStringList subjects;
+    for (const TantouListRow &row : list.rows()) {
+        if (row.visible)
+            subjects << row.line;
+    }
+    return subjects;
+}
+
+void applySubjectTeachers(QList<CoverRow> &rows, const TantouList &list, const QString &subject,
+                          bool append)
+{
+    const TantouListRow *found = nullptr;
+    for (const TantouListRow &row : list.rows()) {
+        if (row.line == subject) {
+            found = &row;
+            break;
+        }
+    }
+    if (!found)
+        return;
+    for (CoverRow &row : rows) {
+        row.setter = false;
+        const int n = LeadingNumber(row.cls);
+        if (n < 1 || n >= int(found->cells.size()))
+            continue;
+        // The name alone: a group's letter is no part of who is in charge.
+        row.teacher = mergeTeacher(row.teacher, CleanStr(found->cells[size_t(n)].name), append);
+    }
+}
+
+QString toggleSetter(QList<CoverRow> &rows, int i)
+{
+    if (i < 0 || i >= rows.size())
+        return {};
+    const bool set = !rows[i].setter;
+    for (CoverRow &row : rows)
+        row.setter = false;
+    rows[i].setter = set;
+    return set ? rows[i].teacher : QString();
 }
 
 QStringList bindingCorners()

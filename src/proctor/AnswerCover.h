@@ -9,6 +9,7 @@
 namespace soranowa {
 
 class PrintSurface;
+class TantouList;
 struct PrintSettings;
 
 // One row of the cover table: one exam room of the chosen grade.
@@ -35,6 +36,15 @@ QString coverTeacherName(const QString &text);
 // The teacher cell after choosing a subject: replaced, or with append the new name after a
 // "/" unless it is already there.
 QString mergeTeacher(const QString &cell, const QString &teacher, bool append);
+
+// Subjects of the class-by-teacher list as built (its shown rows), in order.
+QStringList coverSubjects(const TantouList &list);
+// Puts the teachers of the subject into the rows, each row by its class number (rows of a
+// room without one, such as a selection room, get nothing).
+void applySubjectTeachers(QList<CoverRow> &rows, const TantouList &list, const QString &subject,
+                          bool append);
+// Marks row i as the question setter's (or clears it when it was); the setter's name.
+QString toggleSetter(QList<CoverRow> &rows, int i);
 
 // Binding choices: corner 0 = none, 1 左上を .. 4 左下を; binding 0 綴じて下さい, 1 綴じない.
 QStringList bindingCorners();

@@ -140,13 +140,17 @@ AssignResult KantokuAssign(Proctoring &book, const AssignOptions &options, Proct
                     int id = 0;
                 };
                 std::vector<Candidate> candidates;
+                int ofGrade = 0;
+                int freeOfGrade = 0;
                 for (const Member &m : members) {
                     if (!servesGrade(m.duty, g))
                         continue;
+                    ++ofGrade;
                     const KantokuRec rec = book.record(m.id);
                     const auto &cells = rec.exam[exam].cell;
                     if (!cells[k].isEmpty())
                         continue;
+                    ++freeOfGrade;
                     if (options.sameClass &&
                         std::find(cells.begin(), cells.end(), text) != cells.end())
                         continue;
@@ -165,6 +169,19 @@ AssignResult KantokuAssign(Proctoring &book, const AssignOptions &options, Proct
                                     .arg(layout.dates[day])
                                     .arg(period)
                                     .arg(text);
+                    if (ofGrade == 0)
+                        u.reason = u"%1年の監督をする職員がいません"_s.arg(g);
+                    else if (freeOfGrade == 0)
+                        u.reason =
+                            u"%1年の監督者 %2 人はこの時間すべて監督・年休などで空いていません"_s
+                                .arg(g)
+                                .arg(ofGrade);
+                    else
+                        u.reason =
+                            u"この時間に空いている%1年の監督者 %2 人は、"
+                            u"この考査で既に%3を監督しています (同じクラスを監督しない)"_s.arg(g)
+                                .arg(freeOfGrade)
+                                .arg(text);
                     result.unfilled << u;
                     continue;
                 }

@@ -35,10 +35,11 @@ private:
 // A room the run could not give a proctor.
 struct UnfilledRoom
 {
-    int k = 0;    // slot index 0..29
-    int room = 0; // 1..60
-    QString text; // the room text
-    QString message;
+    int k = 0;       // slot index 0..29
+    int room = 0;    // 1..60
+    QString text;    // the room text
+    QString message; // the message of the screen: room and exam period
+    QString reason;  // why no one was free
 };
 
 struct AssignResult

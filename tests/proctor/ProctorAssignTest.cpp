@@ -162,6 +162,7 @@ TEST(ProctorAssign, ReportsRoomsWithoutAFreeProctor)
     for (const UnfilledRoom &u : result.unfilled) {
         EXPECT_TRUE(u.text.startsWith(u'3'));
         EXPECT_TRUE(u.message.startsWith(u"監督をする先生がいません\n第1日\n7/1(月)"_s));
+        EXPECT_EQ(u.reason, u"3年の監督者 1 人はこの時間すべて監督・年休などで空いていません"_s);
     }
     EXPECT_TRUE(result.unfilled[0].message.endsWith(u"1限の"_s + result.unfilled[0].text));
 
