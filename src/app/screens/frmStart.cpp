@@ -7,6 +7,7 @@
 #include "app/screens/VersionText.h"
 #include "data/TextFiles.h"
 #include "print/PrintSettings.h"
+#include "proctor/screens/frmKantoku.h"
 #include "staff/screens/frmPerson.h"
 
 #include <QAction>
@@ -26,7 +27,8 @@ namespace soranowa {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonSpec
+{
     QString key;
     QString caption;
     QString toolTip;
@@ -55,6 +57,7 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     applyPrintDefaults();
     m_openers[u"code"_s] = [this] { openSettings(); };
     m_openers[u"master"_s] = [this] { openStaffMaster(); };
+    m_openers[u"kantoku"_s] = [this] { openProctoring(); };
     m_openers[u"end"_s] = [this] { close(); };
 
     buildToolbar();
@@ -125,8 +128,9 @@ bool frmStart::loadData()
     const bool ok = m_ctx.openData(&error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        QMessageBox::critical(this, u"ソラノワ"_s,
-                              error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
+        QMessageBox::critical(
+            this, u"ソラノワ"_s,
+            error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
         return false;
     }
     m_ctx.store.setWriteErrorHandler([this](const QString &message) {
@@ -170,6 +174,18 @@ void frmStart::openSettings()
     });
     connect(m_settings, &frmDrvSet::settingsStored, this,
             [this] { m_schoolName->setText(m_ctx.settings.SchoolName); });
+}
+
+void frmStart::openProctoring()
+{
+    if (!m_proctoring) {
+        auto *screen = new frmKantoku(m_ctx, this);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        m_proctoring = screen;
+    }
+    m_proctoring->show();
+    m_proctoring->raise();
+    m_proctoring->activateWindow();
 }
 
 void frmStart::openStaffMaster()
