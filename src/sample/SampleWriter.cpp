@@ -4,6 +4,7 @@
 #include "data/RecordCodec.h"
 #include "data/Sjis.h"
 #include "data/TextFiles.h"
+#include "proctor/SampleExam.h"
 #include "sample/SampleSchool.h"
 
 #include <QDir>
@@ -123,7 +124,7 @@ bool writeSampleSchool(AppContext &ctx, const SampleSchool &school, bool force, 
         return false;
     }
     store.rebuildIndexes();
-    return true;
+    return setUpSampleExam(ctx, error);
 }
 
 bool writeTimetableFile(const QString &path, const std::vector<TableRec> &records, QString *error)

@@ -1,7 +1,5 @@
 #include "app/screens/frmStart.h"
 
-#include "ui/screens/ScreenLinks.h"
-
 #include "app/screens/frmDrvSet.h"
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
@@ -9,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/PrintSettings.h"
 #include "data/TextFiles.h"
+#include "proctor/screens/frmKantoku.h"
 #include "staff/screens/frmPerson.h"
 #include "ui/screens/ScreenLinks.h"
 
@@ -75,6 +74,7 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     applyPrintDefaults();
     m_openers[u"code"_s] = [this] { openSettings(); };
     m_openers[u"master"_s] = [this] { openStaffMaster(); };
+    m_openers[u"kantoku"_s] = [this] { openProctoring(); };
     m_openers[u"end"_s] = [this] { close(); };
 
     buildToolbar();
@@ -191,6 +191,18 @@ void frmStart::openSettings()
     });
     connect(m_settings, &frmDrvSet::settingsStored, this,
             [this] { m_schoolName->setText(m_ctx.settings.SchoolName); });
+}
+
+void frmStart::openProctoring()
+{
+    if (!m_proctoring) {
+        auto *screen = new frmKantoku(m_ctx, this);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        m_proctoring = screen;
+    }
+    m_proctoring->show();
+    m_proctoring->raise();
+    m_proctoring->activateWindow();
 }
 
 void frmStart::openStaffMaster()

@@ -46,6 +46,7 @@ private:
     void showCalendar();
     void openSettings();
     void openStaffMaster();
+    void openProctoring();
     void applyPrintDefaults();
 
     AppContext &m_ctx;
@@ -53,6 +54,7 @@ private:
     CalendarPanel *m_calendar = nullptr;
     QLabel *m_schoolName = nullptr;
     QPointer<frmDrvSet> m_settings;
+    QPointer<QWidget> m_proctoring;
     std::map<QString, QAction *> m_buttons;
     // The work areas that exist, by button key. Buttons without one stay disabled.
     std::map<QString, std::function<void()>> m_openers;

@@ -172,12 +172,12 @@ TEST_F(LoginScreens, MainMenuButtonsFollowRoleAndStaff)
     ctx.loadSettings();
     ctx.AdminMode = 0;
     ScreenLinks::instance().provide(ScreenId::Board, [](QWidget *, const ScreenRequest &) {});
-    ScreenLinks::instance().withdraw(ScreenId::Proctor);
+    ScreenLinks::instance().withdraw(ScreenId::SpecialStore);
     frmStart menu(ctx);
     ASSERT_TRUE(menu.loadData());
     // A work area that nothing provides says so instead of its usual tool tip.
-    EXPECT_FALSE(menu.button(u"kantoku"_s)->isEnabled());
-    EXPECT_EQ(menu.button(u"kantoku"_s)->toolTip(), u"この機能はまだ使用できません。"_s);
+    EXPECT_FALSE(menu.button(u"tokuhen"_s)->isEnabled());
+    EXPECT_EQ(menu.button(u"tokuhen"_s)->toolTip(), u"この機能はまだ使用できません。"_s);
     ScreenLinks::instance().withdraw(ScreenId::Board);
     EXPECT_EQ(menu.tabs()->tabText(0), u"カレンダー"_s);
     EXPECT_EQ(menu.tabs()->tabText(1), u"バージョン"_s);
