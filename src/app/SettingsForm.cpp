@@ -1,6 +1,7 @@
 #include "app/SettingsForm.h"
 
 #include "app/AppContext.h"
+#include "data/FileNames.h"
 #include "data/Passwords.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
@@ -119,31 +120,6 @@ QString settingTextProblem(const QString &text)
         return unencodable;
     if (sjis::encode(text).size() > kValueLimit)
         return u"長すぎます。半角127文字（全角63文字）以内で入力して下さい。"_s;
-    return {};
-}
-
-QString fileNameProblem(const QString &name)
-{
-    static const QString forbidden = u"\\/:*?\"<>|"_s;
-    for (const QChar ch : name) {
-        if (ch.unicode() < 32)
-            return u"ファイル名に使えない制御文字が含まれています。"_s;
-        if (forbidden.contains(ch))
-            return u"「%1」はファイル名に使えない文字です。別の文字に置き換えてください。"_s.arg(
-                ch);
-    }
-    if (name.contains(u".."_s))
-        return u"「..」はファイル名に使えません。"_s;
-    if (name.endsWith(u'.') || name.endsWith(u' '))
-        return u"ファイル名の最後に「.」や空白は使えません。"_s;
-    // Device names that Windows refuses as file names, with or without an extension.
-    static const QStringList devices = {u"CON"_s, u"PRN"_s, u"AUX"_s, u"NUL"_s};
-    const QString stem = name.section(u'.', 0, 0).trimmed().toUpper();
-    const bool numberedDevice = stem.size() == 4 &&
-                                (stem.startsWith(u"COM"_s) || stem.startsWith(u"LPT"_s)) &&
-                                stem[3] >= u'1' && stem[3] <= u'9';
-    if (devices.contains(stem) || numberedDevice)
-        return u"「%1」はファイル名に使えない名前です。"_s.arg(name);
     return {};
 }
 

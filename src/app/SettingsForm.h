@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FileNames.h"
 #include "data/Settings.h"
 
 #include <QString>
@@ -47,9 +48,6 @@ QString registerCodeListEntry(SystemSettings &s, CodeList list, int n, const QSt
 // Why a text cannot be kept in the settings file (a character code page 932 lacks, or more
 // than the 127 bytes a value is read with), or empty.
 QString settingTextProblem(const QString &text);
-// Why a name cannot be used as a file name (a folder separator, "..", a character or a
-// device name the file system rejects), or empty.
-QString fileNameProblem(const QString &name);
 
 // Classes of a grade (1..12, from the list) and subject areas in use (1..20). Both keep the
 // values within their limits; the class total ClassCount(0) follows.
