@@ -33,7 +33,7 @@ bool initTable2(RecordFile &table2, QString *error)
 }
 
 OpenTokuhen::OpenTokuhen(QObject *parent)
-    : QObject(parent), m_timetable(std::make_unique<TokuhenTimetable>(m_table2))
+    : QObject(parent), m_timetable(std::make_shared<TokuhenTimetable>(m_table2))
 {
 }
 

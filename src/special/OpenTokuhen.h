@@ -56,6 +56,9 @@ public:
     RecordFile &table2() { return m_table2; }
     // The open special timetable as the board, the rules and the views read it.
     TokuhenTimetable &timetable() { return *m_timetable; }
+    // The same, for screens that may outlive this special timetable being open: a closed
+    // one reads as blank weeks.
+    std::shared_ptr<TokuhenTimetable> sharedTimetable() const { return m_timetable; }
 
 signals:
     // Emitted when another special timetable was opened, or the open one closed or its
@@ -70,7 +73,7 @@ private:
     TokuhenSettings m_settings;
     QStringList m_corrections;
     RecordFile m_table2;
-    std::unique_ptr<TokuhenTimetable> m_timetable;
+    std::shared_ptr<TokuhenTimetable> m_timetable;
 };
 
 // Table2Init on any Table2.Dat: weeks 1..100 written blank.

@@ -2,8 +2,43 @@
 
 #include "board/TimetableSource.h"
 #include "data/Records.h"
+#include "data/TextUtil.h"
 
 namespace soranowa {
+
+namespace {
+
+const QString kWeekdays = QStringLiteral("月火水木金土");
+
+} // namespace
+
+QString weekdayChar(int weekday)
+{
+    return weekday >= 1 && weekday <= 6 ? kWeekdays.mid(weekday - 1, 1) : QString();
+}
+
+std::optional<QString> typeIntoWeekdayCell(QChar typed)
+{
+    const QString ch = Narrow(QString(typed));
+    if (ch.size() != 1 || ch[0] < u'1' || ch[0] > u'6')
+        return std::nullopt;
+    return weekdayChar(ch[0].unicode() - u'0');
+}
+
+std::optional<QString> typeIntoPeriodCell(QChar typed)
+{
+    const QString ch = Narrow(QString(typed));
+    if (ch.size() != 1 || !(ch[0].isDigit() || ch[0] == u'-' || ch[0] == u'.'))
+        return std::nullopt;
+    return ch;
+}
+
+ImportMapping::Row mappingRow(const QString &weekdayText, const QString &periodText)
+{
+    const QString w = weekdayText.trimmed();
+    const int weekday = w.size() == 1 ? static_cast<int>(kWeekdays.indexOf(w)) + 1 : 0;
+    return {weekday, LeadingNumber(periodText)};
+}
 
 ImportMapping ImportMapping::defaults(const TokuhenSettings &s)
 {

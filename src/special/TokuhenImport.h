@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace soranowa {
 
@@ -28,6 +29,17 @@ struct ImportMapping
     // Weekday w of the regular week into special day d, period for period, for each pair.
     void mapDay(const TokuhenSettings &s, int day, int weekday);
 };
+
+// The mapping table of the import screen: what a typed character makes of a cell of the
+// weekday column (the digits 1..6 become 月..土) or of the period column ("-", "." or a
+// digit, replacing the cell). nullopt: the key does nothing there.
+std::optional<QString> typeIntoWeekdayCell(QChar typed);
+std::optional<QString> typeIntoPeriodCell(QChar typed);
+// A mapping row from the cells' texts: the weekday character's position (月 = 1 .. 土 = 6,
+// anything else 0) and the period's leading number.
+ImportMapping::Row mappingRow(const QString &weekdayText, const QString &periodText);
+// The weekday character of 1..6, empty otherwise.
+QString weekdayChar(int weekday);
 
 struct ImportResult
 {

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
@@ -124,6 +126,30 @@ QStringList TokuhenSettings::dayHeadings() const
     for (int d = 1; d <= kTokuMaxDays; ++d)
         headings << dayHeading(d);
     return headings;
+}
+
+std::optional<QString> typeIntoSettingsCell(const QString &cell, QChar typed, bool firstKey)
+{
+    const QString ch = Narrow(QString(typed));
+    if (ch.size() != 1 || !(ch[0].isDigit() || ch == u"-"_s || ch == u"."_s || ch == u"/"_s))
+        return std::nullopt;
+    return firstKey ? ch : cell + ch;
+}
+
+TokuhenSettings settingsFromScreen(int days, const QString &year, const QStringList &dates,
+                                   const QStringList &periods)
+{
+    TokuhenSettings s;
+    s.TokuDays = std::clamp(days, 1, kTokuMaxDays);
+    const QString y = CleanStr(Narrow(year));
+    const int yearValue = LeadingNumber(y);
+    s.TokuYear =
+        y.isEmpty() || yearValue < 1 || yearValue > 9999 ? QDate::currentDate().year() : yearValue;
+    for (int d = 1; d <= s.TokuDays; ++d) {
+        s.TokuDate[d] = CleanStr(dates.value(d - 1));
+        s.TokuPeriods[d] = LeadingNumber(periods.value(d - 1));
+    }
+    return s;
 }
 
 TokuhenSettings TokuIniRead(const QString &folder, QStringList *corrections, int currentYear)

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace soranowa {
 
@@ -47,6 +48,17 @@ struct TokuhenSettings
 QDate tokuDate(int year, const QString &dateText);
 // 月 for Monday ... 日 for Sunday.
 QString weekdayName(const QDate &date);
+
+// The settings grid of the store screen: what a typed character makes of a date or period
+// cell. "-", ".", "/" and digits (half or full width) replace the cell on the first key after
+// the current cell changed and are appended after that; other keys change nothing (nullopt).
+std::optional<QString> typeIntoSettingsCell(const QString &cell, QChar typed, bool firstKey);
+
+// The settings as the store screen's controls hold them: the days list, the year box and
+// the dates and period counts of rows 1..days. A period count is read by its leading number
+// (outside 0..8 it is taken as 4 on the next read); an empty year is this year.
+TokuhenSettings settingsFromScreen(int days, const QString &year, const QStringList &dates,
+                                   const QStringList &periods);
 
 // TokuIniRead: the settings of the special timetable in `folder`. Missing or absurd values
 // take their fallbacks (days 5, periods 4, the current year); each correction is described in

@@ -8,6 +8,7 @@
 #include "data/TextFiles.h"
 #include "print/PrintSettings.h"
 #include "staff/screens/frmPerson.h"
+#include "ui/screens/ScreenLinks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +27,8 @@ namespace soranowa {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonSpec
+{
     QString key;
     QString caption;
     QString toolTip;
@@ -55,6 +57,10 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     applyPrintDefaults();
     m_openers[u"code"_s] = [this] { openSettings(); };
     m_openers[u"master"_s] = [this] { openStaffMaster(); };
+    if (ScreenLinks::instance().has(ScreenId::SpecialStore))
+        m_openers[u"tokuhen"_s] = [this] {
+            ScreenLinks::instance().open(ScreenId::SpecialStore, this);
+        };
     m_openers[u"end"_s] = [this] { close(); };
 
     buildToolbar();
@@ -125,8 +131,9 @@ bool frmStart::loadData()
     const bool ok = m_ctx.openData(&error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        QMessageBox::critical(this, u"ソラノワ"_s,
-                              error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
+        QMessageBox::critical(
+            this, u"ソラノワ"_s,
+            error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
         return false;
     }
     m_ctx.store.setWriteErrorHandler([this](const QString &message) {

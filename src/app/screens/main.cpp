@@ -4,6 +4,7 @@
 #include "app/screens/ABOUT.h"
 #include "app/screens/frmStart.h"
 #include "print/screens/PrintFonts.h"
+#include "special/screens/SpecialScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,13 +46,15 @@ int main(int argc, char **argv)
     }
     ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
 
+    soranowa::provideSpecialScreens(ctx);
+
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);
     QObject::connect(&login, &soranowa::ABOUT::loggedIn, [&] {
         menu = std::make_unique<soranowa::frmStart>(ctx);
         if (!menu->loadData()) {
-            QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
             return;
         }
         menu->show();
