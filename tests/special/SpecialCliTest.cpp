@@ -66,7 +66,7 @@ TEST_F(SpecialCliTest, CreateImportEventViewLeavesTheRegularTimetableAlone)
     r = cli({u"special"_s, u"view"_s, u"期末考査"_s, u"teacher"_s, u"--id"_s, u"12"_s});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QStringList lines = r.lines();
-    EXPECT_EQ(lines.value(2), u"限\t2/24(月)\t2/25(火)\t2/26(水)\t2/27(木)"_s);
+    EXPECT_EQ(lines.value(2), u"限\t2/24月\t2/25火\t2/26水\t2/27木"_s);
     EXPECT_TRUE(lines.value(3).startsWith(u"1\t\t1-3\\n英語"_s)) << lines.value(3).toStdString();
     EXPECT_TRUE(lines.value(5).startsWith(u"3\t\t\t×"_s)) << lines.value(5).toStdString();
 
