@@ -174,6 +174,22 @@ TEST(TokuhenSettings, AbsurdValuesTakeTheirFallbacksAndAreReported)
     }
 }
 
+TEST(TokuhenSettings, GarbledFilesReadWithinTheLimits)
+{
+    QTemporaryDir dir;
+    QByteArray junk("[\x93\xc1\x95\xd2]\r\n\x93\xfa\x95\x74 1=");
+    junk += QByteArray(400, '\x81'); // a date far longer than a value, of lone lead bytes
+    junk += "\r\n\x00\xff\xfe=\r\n[";
+    QFile f(dir.path() + u"/特別編成時間割.ini"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(junk);
+    f.close();
+    const TokuhenSettings s = TokuIniRead(dir.path());
+    EXPECT_EQ(s.TokuDays, 5);
+    EXPECT_LE(sjis::encode(s.TokuDate[1]).size(), 127);
+    EXPECT_TRUE(s.dayHeading(1).startsWith(s.TokuDate[1]));
+}
+
 TEST(TokuhenSettings, WeekdaysComeFromTheYear)
 {
     struct Case
