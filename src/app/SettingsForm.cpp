@@ -1,6 +1,7 @@
 #include "app/SettingsForm.h"
 
 #include "core/AppContext.h"
+#include "data/FileNames.h"
 #include "data/Passwords.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"

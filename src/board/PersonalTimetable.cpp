@@ -286,7 +286,12 @@ int PersonalTimetable::rowCount() const
 
 QString PersonalTimetable::dayHeading(int day) const
 {
-    return m_timetable.dayHeading(day);
+    QString heading = m_timetable.dayHeading(day);
+    // The personal special timetable heads a day "7/15月": the weekday without brackets.
+    if (m_kind == Kind::Special && heading.size() >= 3 && heading.endsWith(u')') &&
+        heading[heading.size() - 3] == u'(')
+        heading = heading.left(heading.size() - 3) + heading[heading.size() - 2];
+    return heading;
 }
 
 const PersonalCell &PersonalTimetable::cell(int day, int period) const

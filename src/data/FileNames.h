@@ -4,12 +4,10 @@
 
 namespace soranowa {
 
-// Why a name typed by the user cannot be used as a file name in the data folder (a folder
-// separator, "..", a character or a device name the file system rejects), or empty.
+// Why a name cannot be used as the name of a file or folder in the data folder, or empty.
+// Refused: an empty name, control characters, folder separators and the other characters the
+// file system rejects, "..", a trailing "." or blank, device names (CON, COM1, ...), and
+// characters code page 932 cannot hold (the files of the program are named in it).
 QString fileNameProblem(const QString &name);
-
-// The same, and also refuses an empty name and a character code page 932 cannot hold, since
-// the file would be named differently on a Japanese Windows.
-QString dataFileNameProblem(const QString &name);
 
 } // namespace soranowa

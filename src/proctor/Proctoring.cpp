@@ -73,7 +73,7 @@ QString Proctoring::examName(int code) const
 QString Proctoring::examFilePath(int code, QString *problem) const
 {
     const QString name = examName(code);
-    const QString why = dataFileNameProblem(name);
+    const QString why = fileNameProblem(name);
     if (!why.isEmpty()) {
         if (problem)
             *problem = u"考査名「%1」は考査データのファイル名に使えません。\n%2"_s.arg(name, why);

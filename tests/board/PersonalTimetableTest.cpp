@@ -150,7 +150,8 @@ TEST_F(PersonalTimetableTest, SpecialDaysLeaveMissingPeriodsEmpty)
     EXPECT_TRUE(m.cell(3, 3).isEmpty());
     EXPECT_EQ(m.cell(3, 3).shade, CellShade::Plain);
     EXPECT_EQ(m.entries()[0].check, u"-1"_s);
-    EXPECT_EQ(m.writeMenuTitle(1, 2), u"7/15(月)曜日2限に、以下のデータを書き込みます"_s);
+    EXPECT_EQ(m.dayHeading(2), u"7/16火"_s);
+    EXPECT_EQ(m.writeMenuTitle(1, 2), u"7/15月曜日2限に、以下のデータを書き込みます"_s);
     // The regular week is not touched.
     EXPECT_TRUE(school.week(7).slot[slotIndex(3, 1)].isEmpty());
 }

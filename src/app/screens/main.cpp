@@ -11,6 +11,7 @@
 #include "lessons/screens/LessonScreens.h"
 #include "maker/screens/frmAuto.h"
 #include "views/screens/frmKensaku.h"
+#include "special/screens/SpecialScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,6 +62,8 @@ int main(int argc, char **argv)
 
     soranowa::provideMakerScreen(ctx);
     soranowa::provideCheckerScreen(ctx);
+
+    soranowa::provideSpecialScreens(ctx);
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/AppContext.h"
+#include "cli/Command.h"
+
+#include <map>
+
+namespace soranowa {
+class OpenTokuhen;
+class TokuhenStore;
+} // namespace soranowa
+
+namespace soranowa::cli {
+
+// "special" works on the special timetables of the data folder. Each action is a
+// sub-command in its own file, registered with a SpecialRegistrar.
+struct SpecialSubcommand
+{
+    QString name;
+    QString synopsis;
+    QString help;
+    CommandFn run; // gets the arguments after the sub-command's name
+};
+
+std::map<QString, SpecialSubcommand> &specialRegistry();
+
+struct SpecialRegistrar
+{
+    explicit SpecialRegistrar(SpecialSubcommand sub);
+};
+
+// A comma-separated list of integers within [low, high] given with --name. Prints why and
+// returns false when an entry is no such number; an absent option gives an empty list.
+bool intListOption(const Invocation &inv, const QString &name, int low, int high,
+                   QList<int> *values);
+
+// The special timetable's name: the first argument. Empty, after saying so, when missing.
+QString specialName(const Invocation &inv);
+
+// The data folder and, once open() succeeded, one special timetable of it.
+class SpecialSession
+{
+public:
+    // Opens the data folder only. False after saying why.
+    bool openData(const Invocation &inv);
+    // Opens the data folder and the special timetable named by the first argument. False
+    // after saying why (no name, no such special timetable, unreadable Table2.Dat).
+    bool open(const Invocation &inv);
+
+    AppContext &ctx() { return m_ctx; }
+    TokuhenStore store() const;
+    OpenTokuhen &tokuhen();
+
+private:
+    AppContext m_ctx;
+};
+
+} // namespace soranowa::cli

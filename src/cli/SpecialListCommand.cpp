@@ -1,0 +1,38 @@
+// special list: the special timetables of the data folder.
+
+#include "cli/SpecialCommand.h"
+#include "cli/ViewCommand.h"
+#include "special/TokuhenSettings.h"
+#include "special/TokuhenStore.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa::cli {
+namespace {
+
+int runList(const Invocation &inv)
+{
+    SpecialSession session;
+    if (!session.openData(inv))
+        return 1;
+    const TokuhenStore store = session.store();
+    for (const QString &name : store.ListWaku()) {
+        const TokuhenSettings s = TokuIniRead(store.folderOf(name));
+        QStringList days;
+        for (int d = 1; d <= s.TokuDays; ++d)
+            days << s.dayHeading(d) + u':' + QString::number(s.TokuPeriods[d]);
+        writeRow(inv.out,
+                 {name, QString::number(s.TokuDays), QString::number(s.TokuYear), days.join(u' ')});
+    }
+    return 0;
+}
+
+const SpecialRegistrar registrar(
+    {u"list"_s, u"the special timetables"_s,
+     u"soranowa-cli special list\n\n"
+     u"One line per special timetable, in the order the file system lists the folders: the "
+     u"name, the number of days, the year, and each day as its date (weekday):periods."_s,
+     runList});
+
+} // namespace
+} // namespace soranowa::cli

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "board/TokuhenTimetable.h"
+#include "data/RecordFile.h"
+#include "special/TokuhenSettings.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace soranowa {
+
+class AppContext;
+
+inline constexpr int kTable2Length = 812;
+
+// The special timetable that is open: its folder (TokuDir), its settings and its Table2.Dat.
+// One per run, kept beside the context, so that the board, the import, the events, the
+// personal timetable and the views all work on the same one.
+class OpenTokuhen : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OpenTokuhen(QObject *parent = nullptr);
+    ~OpenTokuhen() override;
+
+    // The one of this context, created on first use.
+    static OpenTokuhen &of(AppContext &ctx);
+
+    // Opens the special timetable in `folder` (TokuIniRead, then Table2Open). `name` is what
+    // captions show. False with a message, leaving nothing open, when Table2.Dat cannot be
+    // used. What TokuIniRead corrected is in corrections().
+    bool open(const QString &folder, const QString &name, QString *error = nullptr);
+    void close();
+    bool isOpen() const { return m_table2.isOpen(); }
+
+    QString name() const { return m_name; }
+    QString TokuDir() const { return m_dir; }
+    // The name followed by "特別編成時間割".
+    QString caption() const;
+    const TokuhenSettings &settings() const { return m_settings; }
+    QStringList corrections() const { return m_corrections; }
+
+    // "更新": writes the settings file, then reads it back so that what is shown is what is
+    // stored. False with a message when the file could not be written.
+    bool saveSettings(const TokuhenSettings &s, QString *error = nullptr);
+
+    // Table2Open: (re)opens Table2.Dat of TokuDir; an empty file is initialised, a short one
+    // gets blank weeks for the missing teachers.
+    bool Table2Open(QString *error = nullptr);
+    // Table2Init: every slot of weeks 1..100 blank.
+    bool Table2Init(QString *error = nullptr);
+
+    RecordFile &table2() { return m_table2; }
+    // The open special timetable as the board, the rules and the views read it.
+    TokuhenTimetable &timetable() { return *m_timetable; }
+    // The same, for screens that may outlive this special timetable being open: a closed
+    // one reads as blank weeks.
+    std::shared_ptr<TokuhenTimetable> sharedTimetable() const { return m_timetable; }
+
+signals:
+    // Emitted when another special timetable was opened, or the open one closed or its
+    // settings changed.
+    void changed();
+
+private:
+    void applySettings();
+
+    QString m_name;
+    QString m_dir;
+    TokuhenSettings m_settings;
+    QStringList m_corrections;
+    RecordFile m_table2;
+    std::shared_ptr<TokuhenTimetable> m_timetable;
+};
+
+// Table2Init on any Table2.Dat: weeks 1..100 written blank.
+bool initTable2(RecordFile &table2, QString *error = nullptr);
+
+} // namespace soranowa

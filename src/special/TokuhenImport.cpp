@@ -1,0 +1,102 @@
+#include "special/TokuhenImport.h"
+
+#include "board/TimetableSource.h"
+#include "data/Records.h"
+#include "data/TextUtil.h"
+
+namespace soranowa {
+
+namespace {
+
+const QString kWeekdays = QStringLiteral("月火水木金土");
+
+} // namespace
+
+QString weekdayChar(int weekday)
+{
+    return weekday >= 1 && weekday <= 6 ? kWeekdays.mid(weekday - 1, 1) : QString();
+}
+
+std::optional<QString> typeIntoWeekdayCell(QChar typed)
+{
+    const QString ch = Narrow(QString(typed));
+    if (ch.size() != 1 || ch[0] < u'1' || ch[0] > u'6')
+        return std::nullopt;
+    return weekdayChar(ch[0].unicode() - u'0');
+}
+
+std::optional<QString> typeIntoPeriodCell(QChar typed)
+{
+    const QString ch = Narrow(QString(typed));
+    if (ch.size() != 1 || !(ch[0].isDigit() || ch[0] == u'-' || ch[0] == u'.'))
+        return std::nullopt;
+    return ch;
+}
+
+ImportMapping::Row mappingRow(const QString &weekdayText, const QString &periodText)
+{
+    const QString w = weekdayText.trimmed();
+    const int weekday = w.size() == 1 ? static_cast<int>(kWeekdays.indexOf(w)) + 1 : 0;
+    return {weekday, LeadingNumber(periodText)};
+}
+
+ImportMapping ImportMapping::defaults(const TokuhenSettings &s)
+{
+    ImportMapping m;
+    for (int d = 1; d <= s.TokuDays && d <= kTokuMaxDays; ++d) {
+        const QDate date = s.date(d);
+        const int weekday = date.isValid() && date.dayOfWeek() <= 6 ? date.dayOfWeek() : 0;
+        for (int p = 1; p <= s.TokuPeriods[d]; ++p)
+            m.slot[slotIndex(d, p)] = {weekday, weekday ? p : 0};
+    }
+    return m;
+}
+
+void ImportMapping::mapDay(const TokuhenSettings &s, int day, int weekday)
+{
+    if (day < 1 || day > kTokuMaxDays)
+        return;
+    for (int p = 1; p <= kTokuMaxPeriods; ++p)
+        slot[slotIndex(day, p)] = p <= s.TokuPeriods[day] ? Row{weekday, p} : Row{};
+}
+
+ImportResult importRegular(const TimetableSource &regular, TimetableSource &special,
+                           const TokuhenSettings &s, const ImportMapping &mapping, bool overwrite)
+{
+    ImportResult result;
+    for (int staff = 1; staff <= 100; ++staff) {
+        const Week from = regular.week(staff);
+        Week to = special.week(staff);
+        int changed = 0;
+        for (int d = 1; d <= s.TokuDays && d <= kTokuMaxDays; ++d) {
+            for (int p = 1; p <= s.TokuPeriods[d]; ++p) {
+                const int k = slotIndex(d, p);
+                TableSlot &target = to.slot[k];
+                if (!overwrite && !target.isEmpty())
+                    continue;
+                const ImportMapping::Row row = mapping.slot[k];
+                if (row.weekday < 1 || row.weekday > 6 || row.period < 1 ||
+                    row.period > regular.periodCount(row.weekday))
+                    continue;
+                const TableSlot &source = from.slot[slotIndex(row.weekday, row.period)];
+                if (target.code != source.code || target.label != source.label ||
+                    target.fixed != source.fixed) {
+                    target = source;
+                    ++changed;
+                }
+            }
+        }
+        if (changed == 0)
+            continue;
+        if (!special.writeWeek(staff, to)) {
+            result.ok = false;
+            result.error = special.lastError();
+            return result;
+        }
+        result.slotsCopied += changed;
+        ++result.weeksWritten;
+    }
+    return result;
+}
+
+} // namespace soranowa

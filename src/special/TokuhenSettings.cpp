@@ -1,0 +1,225 @@
+#include "special/TokuhenSettings.h"
+
+#include "data/ProfileFile.h"
+#include "data/Settings.h"
+#include "data/Sjis.h"
+#include "data/TextUtil.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+const QString kSection = u"特編"_s;
+constexpr int kDateBytes = 127;
+
+QString daysKey()
+{
+    return u"特編日数"_s;
+}
+QString periodsKey(int day)
+{
+    return u"時間数 "_s + QString::number(day);
+}
+QString dateKey(int day)
+{
+    return u"日付 "_s + QString::number(day);
+}
+QString yearKey()
+{
+    return u"年"_s;
+}
+
+// The text cut to the bytes the profile reader keeps.
+QString cutToBytes(const QString &text, int bytes)
+{
+    if (sjis::encode(text).size() <= bytes)
+        return text;
+    return CleanStr(LeftByte(text, bytes));
+}
+
+// Numbers are written as the old reader wrote them: a blank, then the digits.
+QString numberText(int n)
+{
+    return n < 0 ? QString::number(n) : u" "_s + QString::number(n);
+}
+
+} // namespace
+
+QString tokuIniFileName()
+{
+    return u"特別編成時間割.ini"_s;
+}
+QString table2FileName()
+{
+    return u"Table2.Dat"_s;
+}
+
+QDate tokuDate(int year, const QString &dateText)
+{
+    static const QRegularExpression form(u"^\\s*(\\d{1,2})\\s*[/\\-.]\\s*(\\d{1,2})\\s*$"_s);
+    const auto m = form.match(Narrow(dateText));
+    if (!m.hasMatch() || year < 1 || year > 9999)
+        return {};
+    return QDate(year, m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+QString weekdayName(const QDate &date)
+{
+    if (!date.isValid())
+        return {};
+    static const QString names = u"月火水木金土日"_s;
+    return names.mid(date.dayOfWeek() - 1, 1);
+}
+
+QDate TokuhenSettings::date(int day) const
+{
+    if (day < 1 || day > kTokuMaxDays)
+        return {};
+    return tokuDate(TokuYear, TokuDate[day]);
+}
+
+QString TokuhenSettings::weekday(int day) const
+{
+    return weekdayName(date(day));
+}
+
+QString TokuhenSettings::dayHeading(int day) const
+{
+    if (day < 1 || day > kTokuMaxDays)
+        return {};
+    const QString w = weekday(day);
+    return w.isEmpty() ? TokuDate[day] : TokuDate[day] + u'(' + w + u')';
+}
+
+QString TokuhenSettings::dayHeadingPlain(int day) const
+{
+    if (day < 1 || day > kTokuMaxDays)
+        return {};
+    return TokuDate[day] + weekday(day);
+}
+
+int TokuhenSettings::maxPeriods() const
+{
+    int most = 0;
+    for (int d = 1; d <= TokuDays; ++d)
+        most = std::max(most, TokuPeriods[d]);
+    return most;
+}
+
+std::array<int, 11> TokuhenSettings::shownPeriods() const
+{
+    std::array<int, 11> periods{};
+    for (int d = 1; d <= TokuDays && d <= kTokuMaxDays; ++d)
+        periods[d] = TokuPeriods[d];
+    return periods;
+}
+
+QStringList TokuhenSettings::dayHeadings() const
+{
+    QStringList headings{QString()};
+    for (int d = 1; d <= kTokuMaxDays; ++d)
+        headings << dayHeading(d);
+    return headings;
+}
+
+std::optional<QString> typeIntoSettingsCell(const QString &cell, QChar typed, bool firstKey)
+{
+    const QString ch = Narrow(QString(typed));
+    if (ch.size() != 1 || !(ch[0].isDigit() || ch == u"-"_s || ch == u"."_s || ch == u"/"_s))
+        return std::nullopt;
+    return firstKey ? ch : cell + ch;
+}
+
+TokuhenSettings settingsFromScreen(int days, const QString &year, const QStringList &dates,
+                                   const QStringList &periods)
+{
+    TokuhenSettings s;
+    s.TokuDays = std::clamp(days, 1, kTokuMaxDays);
+    const QString y = CleanStr(Narrow(year));
+    const int yearValue = LeadingNumber(y);
+    s.TokuYear =
+        y.isEmpty() || yearValue < 1 || yearValue > 9999 ? QDate::currentDate().year() : yearValue;
+    for (int d = 1; d <= s.TokuDays; ++d) {
+        s.TokuDate[d] = CleanStr(dates.value(d - 1));
+        s.TokuPeriods[d] = LeadingNumber(periods.value(d - 1));
+    }
+    return s;
+}
+
+TokuhenSettings TokuIniRead(const QString &folder, QStringList *corrections, int currentYear)
+{
+    const ProfileFile ini = ProfileFile::load(joinPath(folder, tokuIniFileName()));
+    TokuhenSettings s;
+    auto correct = [&](const QString &what) {
+        if (corrections)
+            *corrections << what;
+    };
+
+    const QString daysText = ini.value(kSection, daysKey());
+    s.TokuDays = LeadingNumber(daysText);
+    if (s.TokuDays < 1 || s.TokuDays > kTokuMaxDays) {
+        if (ini.contains(kSection, daysKey()))
+            correct(u"日数「%1」は 1～10 ではないので 5 日としました。"_s.arg(daysText.trimmed()));
+        s.TokuDays = 5;
+    }
+
+    for (int d = 1; d <= kTokuMaxDays; ++d) {
+        const QString periodsText = ini.value(kSection, periodsKey(d));
+        int periods = LeadingNumber(periodsText);
+        if (periods < 0 || periods > kTokuMaxPeriods) {
+            correct(u"%1 日目の時間数「%2」は 0～8 ではないので 4 としました。"_s.arg(d).arg(
+                periodsText.trimmed()));
+            periods = 4;
+        }
+        s.TokuPeriods[d] = periods;
+
+        s.TokuDate[d] = CleanStr(cutToBytes(ini.value(kSection, dateKey(d)), kDateBytes));
+    }
+
+    const QString yearText = CleanStr(ini.value(kSection, yearKey()));
+    if (yearText.isEmpty()) {
+        s.TokuYear = currentYear;
+    } else {
+        bool ok = false;
+        const int year = Narrow(yearText).toInt(&ok);
+        if (ok && year >= 1 && year <= 9999) {
+            s.TokuYear = year;
+        } else {
+            correct(u"年「%1」は年になっていないので %2 年としました。"_s.arg(yearText).arg(
+                currentYear));
+            s.TokuYear = currentYear;
+        }
+    }
+
+    // A date that is no date is kept as typed, so the user sees and mends it.
+    for (int d = 1; d <= s.TokuDays; ++d) {
+        if (!s.TokuDate[d].isEmpty() && !s.date(d).isValid())
+            correct(
+                u"%1 日目の日付「%2」は %3 年の日付ではないので、曜日は表示されません。"_s.arg(d)
+                    .arg(s.TokuDate[d])
+                    .arg(s.TokuYear));
+    }
+    return s;
+}
+
+bool TokuIniWrite(const QString &folder, const TokuhenSettings &s, QString *error)
+{
+    const QString path = joinPath(folder, tokuIniFileName());
+    ProfileFile ini = ProfileFile::load(path);
+    for (int d = 1; d <= kTokuMaxDays; ++d) {
+        const bool shown = d <= s.TokuDays;
+        ini.setValue(kSection, periodsKey(d), numberText(shown ? s.TokuPeriods[d] : 0));
+        ini.setValue(kSection, dateKey(d), shown ? s.TokuDate[d] : QString());
+    }
+    ini.setValue(kSection, daysKey(), numberText(s.TokuDays));
+    ini.setValue(kSection, yearKey(), QString::number(s.TokuYear));
+    return ini.save(path, error);
+}
+
+} // namespace soranowa

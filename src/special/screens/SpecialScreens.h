@@ -1,0 +1,11 @@
+#pragma once
+
+namespace soranowa {
+
+class AppContext;
+
+// Registers the special-timetable screens with the screen links: the store (the main
+// menu's special timetables) and the import.
+void provideSpecialScreens(AppContext &ctx);
+
+} // namespace soranowa
