@@ -68,7 +68,8 @@ bool BoardModel::setFilter(int filter, QString *error)
 bool BoardModel::display(QString *error)
 {
     AppContext &ctx = m_school.context();
-    if (ctx.store.tableFile().recordCount() == 0) {
+    // A reader shows the empty weeks as they are; only a writer prepares the file.
+    if (ctx.store.tableFile().recordCount() == 0 && !ctx.store.isReadOnly()) {
         RegularTimetable regular(ctx);
         if (!TableClear(m_school, regular, ClearAll, error))
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -14,11 +16,15 @@ class AppContext;
 namespace soranowa::cli {
 
 // What a command gets: its arguments (after the command name) and the program folder.
-struct Invocation {
+struct Invocation
+{
     QStringList args;
     QString progDir;
     QTextStream &out;
     QTextStream &err;
+    QString dataDir;         // --data-dir: the data folder to use instead of the settings' one
+    bool useProgDir = false; // --use-prog-dir: write to the program folder when the data
+                             // folder cannot be used
 
     // The value after "--name", or fallback when absent. Sets *missing when the flag is
     // present without a value.
@@ -30,7 +36,8 @@ struct Invocation {
 
 using CommandFn = std::function<int(const Invocation &)>;
 
-struct Command {
+struct Command
+{
     QString name;
     QString synopsis; // one line for the overview
     QString help;     // the full description for "soranowa-cli COMMAND --help"
@@ -41,12 +48,18 @@ struct Command {
 // Every command registers itself from its own file.
 std::map<QString, Command> &registry();
 
-struct Registrar {
+struct Registrar
+{
     explicit Registrar(Command command);
 };
 
 // Reads the settings and opens the data folder of progDir, as the login and main menu do.
-// Prints the problem and returns false when the data folder cannot be used.
-bool openContext(AppContext &ctx, const Invocation &inv);
+// Prints the problem and returns false when the data folder cannot be used. A command that
+// only reads opens with Store::Access::Read: it changes no file and takes no lock, and may
+// read the program folder's data when the data folder is unusable (saying so). A writer
+// takes the folder's lock and never writes elsewhere than the folder asked for unless
+// --use-prog-dir allows the program folder.
+bool openContext(AppContext &ctx, const Invocation &inv,
+                 Store::Access access = Store::Access::Write);
 
 } // namespace soranowa::cli

@@ -19,8 +19,7 @@ QString escapeField(QString field)
     return field;
 }
 
-template <typename Rec>
-void printRecord(QTextStream &out, int n, const Rec &rec)
+template <typename Rec> void printRecord(QTextStream &out, int n, const Rec &rec)
 {
     QStringList fields{QString::number(n)};
     for (const QString &f : recordFieldTexts(rec))
@@ -36,7 +35,7 @@ int runDump(const Invocation &inv)
         return 2;
     }
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     const bool all = inv.flag(u"all"_s);
     Store &store = ctx.store;
@@ -68,15 +67,16 @@ int runDump(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar({u"dump"_s, u"print the records of master, tenkai or table as TSV"_s,
-                           u"soranowa-cli [--prog-dir DIR] dump master|tenkai|table [--all]\n\n"
-                           u"Prints the records of Master.Dat, Tenkai.Dat or Table.Dat as tab-separated "
-                           u"UTF-8 text, one record per line: the record number, then every field in "
-                           u"the order of the record (an assignment or a slot gives its fields in turn). "
-                           u"Only records in use are printed (a staff number 1..100, a group with "
-                           u"lessons, a week with any slot filled) unless --all is given. Tabs, line "
-                           u"breaks and backslashes inside a field are written as \\t, \\n and \\\\."_s,
-                           runDump});
+const Registrar
+    registrar({u"dump"_s, u"print the records of master, tenkai or table as TSV"_s,
+               u"soranowa-cli [--prog-dir DIR] dump master|tenkai|table [--all]\n\n"
+               u"Prints the records of Master.Dat, Tenkai.Dat or Table.Dat as tab-separated "
+               u"UTF-8 text, one record per line: the record number, then every field in "
+               u"the order of the record (an assignment or a slot gives its fields in turn). "
+               u"Only records in use are printed (a staff number 1..100, a group with "
+               u"lessons, a week with any slot filled) unless --all is given. Tabs, line "
+               u"breaks and backslashes inside a field are written as \\t, \\n and \\\\."_s,
+               runDump});
 
 } // namespace
 } // namespace soranowa::cli

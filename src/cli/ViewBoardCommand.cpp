@@ -23,7 +23,7 @@ int runViewBoard(const Invocation &inv)
     if (!filter)
         return 2;
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     ClassCodeSet(ctx.settings);
     SchoolRecords records(ctx);

@@ -21,7 +21,7 @@ int runViewClassWeek(const Invocation &inv)
         return 2;
     }
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     ClassCodeSet(ctx.settings);
     SchoolRecords records(ctx);

@@ -14,7 +14,7 @@ namespace {
 int runViewFree(const Invocation &inv)
 {
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     ClassCodeSet(ctx.settings);
     SchoolRecords records(ctx);

@@ -14,7 +14,7 @@ namespace {
 int runViewRoom(const Invocation &inv)
 {
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     SchoolRecords records(ctx);
     RegularTimetable timetable(ctx);

@@ -18,7 +18,7 @@ int runViewRoomWeek(const Invocation &inv)
     if (!room)
         return 2;
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     SchoolRecords records(ctx);
     RegularTimetable timetable(ctx);

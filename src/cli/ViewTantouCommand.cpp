@@ -18,7 +18,7 @@ int runViewTantou(const Invocation &inv)
     if (!grade || !area)
         return 2;
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     SchoolRecords records(ctx);
     TantouList list(records);

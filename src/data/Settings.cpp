@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,9 +19,8 @@ const QString kMainSection = u"ケルノバ"_s;
 const QString kExamSection = u"考査監督"_s;
 constexpr int kReadLimit = 127; // the reader's buffer, in bytes of the file
 
-const QStringList kDefaultJobs = {u"校長"_s,   u"教頭"_s,     u"事務長"_s,   u"教諭"_s,
-                                  u"養護"_s,   u"助手"_s,     u"臨時講師"_s, u"時間講師"_s,
-                                  u"事務"_s,   u"校務員"_s};
+const QStringList kDefaultJobs = {u"校長"_s, u"教頭"_s,     u"事務長"_s,   u"教諭"_s, u"養護"_s,
+                                  u"助手"_s, u"臨時講師"_s, u"時間講師"_s, u"事務"_s, u"校務員"_s};
 const QStringList kDefaultSubjects = {u"国語"_s, u"地歴"_s, u"公民"_s, u"数学"_s, u"理科"_s,
                                       u"保体"_s, u"芸術"_s, u"英語"_s, u"家庭"_s};
 const QStringList kDefaultDuties = {u"１年"_s, u"２年"_s,     u"３年"_s,     u"総務"_s,
@@ -126,9 +126,14 @@ QString joinPath(const QString &folder, const QString &fileName)
     return withTrailingSlash(folder) + fileName;
 }
 
-void IniRead(SystemSettings &s, const QString &progDir)
+bool IniRead(SystemSettings &s, const QString &progDir, QString *error)
 {
-    IniRead(s, ProfileFile::load(joinPath(progDir, settingsFileName())), progDir);
+    ProfileFile profile;
+    const bool ok = ProfileFile::load(joinPath(progDir, settingsFileName()), &profile, error);
+    IniRead(s, profile, progDir);
+    if (!ok)
+        s.UserPass.clear();
+    return ok;
 }
 
 void IniRead(SystemSettings &s, const ProfileFile &profile, const QString &progDir)
@@ -209,7 +214,10 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
     if (!isPasswordHash(s.UserPass))
         s.UserPass = hashPassword(s.UserPass);
 
-    ProfileFile profile = ProfileFile::load(path);
+    // The file is rewritten from what it holds: one that cannot be read is not replaced.
+    ProfileFile profile;
+    if (!ProfileFile::load(path, &profile, error))
+        return false;
     const QString &M = kMainSection;
     profile.setValue(M, u"password"_s, s.UserPass);
     profile.setValue(M, u"学校名"_s, s.SchoolName);
@@ -219,7 +227,11 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
     profile.setValue(M, u"所在地"_s, s.SchoolAddress);
     profile.setValue(M, u"電話番号"_s, s.SchoolPhone);
     profile.setValue(M, u"学校長"_s, s.Principal);
-    profile.setValue(M, u"Drive"_s, s.DataDir);
+    const QString canonicalData = QFileInfo(s.DataDir).canonicalFilePath();
+    const bool inProgramFolder =
+        QDir::cleanPath(s.DataDir) == QDir::cleanPath(progDir) ||
+        (!canonicalData.isEmpty() && canonicalData == QFileInfo(progDir).canonicalFilePath());
+    profile.setValue(M, u"Drive"_s, inProgramFolder ? QString() : s.DataDir);
     profile.setValue(M, u"教科数"_s, numberValue(s.KyoukaCount));
     for (int g = 1; g <= 3; ++g)
         profile.setValue(M, gradeKey(g), numberValue(s.ClassCount[g]));
@@ -249,9 +261,8 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
 
     const bool ok = profile.save(path, error);
     // Kept read-only so that nothing but the program changes it by accident.
-    QFile::setPermissions(path, QFile::permissions(path) &
-                                    ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther |
-                                      QFile::WriteUser));
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFile::WriteOwner | QFile::WriteGroup |
+                                                             QFile::WriteOther | QFile::WriteUser));
     return ok;
 }
 

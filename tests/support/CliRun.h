@@ -6,7 +6,8 @@
 namespace soranowa::test {
 
 // One run of the real soranowa-cli.
-struct CliRun {
+struct CliRun
+{
     int status = -1;
     QString out;
     QString err;
@@ -14,6 +15,9 @@ struct CliRun {
     // Standard output split into lines, without the line feed that ends the last one.
     QStringList lines() const;
 };
+
+// The soranowa-cli program the tests run.
+QString cliProgram();
 
 // Runs soranowa-cli with --prog-dir and the arguments, and waits for it.
 CliRun runCli(const QString &progDir, const QStringList &args);

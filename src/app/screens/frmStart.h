@@ -23,6 +23,7 @@ class frmStart : public QMainWindow
 
 public:
     explicit frmStart(AppContext &ctx, QWidget *parent = nullptr);
+    ~frmStart() override;
 
     // Opens the data folder; false (after telling the user) when no folder can be used.
     bool loadData();
@@ -46,11 +47,15 @@ private:
     void openSettings();
     void openStaffMaster();
     void applyPrintDefaults();
+    // The status bar says when the data folder in use is not the configured one, or is open
+    // for reading only; announce also tells it in a box.
+    void showDataState(bool announce);
 
     AppContext &m_ctx;
     QTabWidget *m_ssTab1 = nullptr;
     CalendarPanel *m_calendar = nullptr;
     QLabel *m_schoolName = nullptr;
+    QLabel *m_dataState = nullptr;
     QPointer<frmDrvSet> m_settings;
     std::map<QString, QAction *> m_buttons;
     // The work areas that exist, by button key. Buttons without one stay disabled.

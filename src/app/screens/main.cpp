@@ -44,18 +44,25 @@ int main(int argc, char **argv)
         return 1;
     }
     ctx.ProgDir = QDir(progDir).absolutePath() + u'/';
+    // While another program writes to the data folder, this one shows it without changing it.
+    ctx.dataAccess = soranowa::Store::Access::WriteOrRead;
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);
     QObject::connect(&login, &soranowa::ABOUT::loggedIn, [&] {
         menu = std::make_unique<soranowa::frmStart>(ctx);
         if (!menu->loadData()) {
-            QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(1); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &app, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
             return;
         }
         menu->show();
     });
+    if (!login.loadProblem().isEmpty()) {
+        QMessageBox::critical(nullptr, u"ソラノワ"_s,
+                              login.loadProblem() + u"\n\nプログラムを終了します。"_s);
+        return 1;
+    }
     if (login.exec() != QDialog::Accepted)
         return 0;
     return app.exec();
