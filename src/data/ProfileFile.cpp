@@ -36,10 +36,13 @@ bool ProfileFile::load(const QString &path, ProfileFile *profile, QString *error
 {
     *profile = ProfileFile();
     QByteArray bytes;
-    switch (readFileLimited(path, kSettingsFileLimit, &bytes, error)) {
+    QString reason;
+    switch (readFileLimited(path, kSettingsFileLimit, &bytes, &reason)) {
     case ReadResult::Missing:
         return true;
     case ReadResult::Failed:
+        if (error)
+            *error = u"設定ファイルを読めません。\n%1"_s.arg(reason);
         return false;
     case ReadResult::Ok:
         break;

@@ -198,7 +198,7 @@ Store::Failure Store::openIn(const QString &dataDir, bool write, OpenResult *res
                 return Failure::Folder;
         }
         if (!other.file.open(path, other.length, mode, error))
-            return info.exists() && !info.isFile() ? Failure::Damaged : Failure::Folder;
+            return Failure::Folder;
     }
     return Failure::None;
 }
@@ -218,7 +218,7 @@ Store::Failure Store::openMaster(const QString &dataDir, bool write, OpenResult 
     if (info.exists() && !info.isFile()) {
         *error =
             u"%1 は通常のファイルではないため開けません。"_s.arg(QDir::toNativeSeparators(path));
-        return Failure::Damaged;
+        return Failure::Folder; // a file that cannot be opened, as a folder that cannot be used
     }
     if (!info.exists() || info.size() == 0) {
         const QByteArray blank = repeatedRecord(blankRecordBytes<MasterRec>(), kMasterRecords);
