@@ -20,6 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "data/DataLock.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSysInfo>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -139,7 +145,8 @@ TEST_F(LoginScreens, UnlockingInOneScreenUnlocksAll)
     switchA.action()->trigger();
     EXPECT_TRUE(ctx.editEnabled());
     EXPECT_EQ(ctx.DlgOk, 1);
-    EXPECT_EQ(answerer.texts().value(0), u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s);
+    EXPECT_EQ(answerer.texts().value(0),
+              u"ﾊﾟｽﾜｰﾄﾞが正しくありません。もう一度入力してください !"_s);
     EXPECT_EQ(answerer.titles().value(0), u"データ保護の解除"_s);
     emit fileB.aboutToShow();
     EXPECT_EQ(switchB.action()->text(), u"データ保護"_s);
@@ -165,8 +172,8 @@ TEST_F(LoginScreens, MainMenuButtonsFollowRoleAndStaff)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"Master.Dat"_s)));
     // The calendar tab shows this year, kept in the data folder.
     EXPECT_EQ(menu.tabs()->widget(0)->objectName(), u"CalendarPanel"_s);
-    EXPECT_TRUE(QFileInfo::exists(
-        dir.filePath(QString::number(QDate::currentDate().year()) + u".dat"_s)));
+    EXPECT_TRUE(
+        QFileInfo::exists(dir.filePath(QString::number(QDate::currentDate().year()) + u".dat"_s)));
     EXPECT_EQ(ctx.print.PaperSize, 9);
     EXPECT_EQ(ctx.print.TitleFont, u"ＭＳ ゴシック"_s);
 }
@@ -219,4 +226,49 @@ TEST_F(LoginScreens, UnusableDataFolderEverywhereIsReportedNotRetried)
     frmStart menu(ctx);
     EXPECT_FALSE(menu.loadData());
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// A data folder that cannot be used: the menu says at start which folder it uses instead,
+// and keeps saying so in the status bar. Another program writing there: read only, said too.
+TEST_F(LoginScreens, MainMenuSaysWhenItUsesTheProgramFolderOrReadsOnly)
+{
+    ctx.loadSettings();
+    ctx.dataAccess = Store::Access::WriteOrRead;
+    ctx.settings.DataDir = dir.filePath(u"missing/"_s);
+    {
+        test::ModalAnswerer answerer;
+        frmStart menu(ctx);
+        ASSERT_TRUE(menu.loadData());
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_TRUE(answerer.texts()[0].contains(u"プログラムフォルダ"_s));
+        auto *state = menu.findChild<QLabel *>(u"StatusBar1.DataState"_s);
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(state->text().contains(u"プログラムフォルダ"_s));
+        menu.resize(560, 440);
+        if (qEnvironmentVariableIsSet("SORANOWA_SHOTS"))
+            menu.grab().save(qEnvironmentVariable("SORANOWA_SHOTS") + u"/fallback.png"_s);
+    }
+    ctx.store.closeAll();
+
+    QFile comm(u"/proc/self/comm"_s);
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    QFile lock(dir.filePath(DataLock::fileName()));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(
+        u"pid=%1\nhost=%2\nuser=suzuki\nprogram=%3\n"_s.arg(QCoreApplication::applicationPid())
+            .arg(QSysInfo::machineHostName(), QString::fromLocal8Bit(comm.readAll()).trimmed())
+            .toUtf8());
+    lock.close();
+    ctx.settings.DataDir = withTrailingSlash(dir.path());
+    test::ModalAnswerer answerer;
+    frmStart menu(ctx);
+    ASSERT_TRUE(menu.loadData());
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_TRUE(answerer.texts()[0].contains(u"読み取り専用"_s));
+    EXPECT_TRUE(answerer.texts()[0].contains(u"suzuki"_s));
+    EXPECT_TRUE(ctx.store.isReadOnly());
+    EXPECT_TRUE(
+        menu.findChild<QLabel *>(u"StatusBar1.DataState"_s)->text().contains(u"読み取り専用"_s));
+    if (qEnvironmentVariableIsSet("SORANOWA_SHOTS"))
+        menu.grab().save(qEnvironmentVariable("SORANOWA_SHOTS") + u"/readonly.png"_s);
 }
