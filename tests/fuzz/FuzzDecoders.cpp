@@ -118,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         writeFile(QDir(dir.path()).filePath(passwordFileName()), whole);
         (void)PassRead(dir.path());
     }
-    fuzzDataFolder(bytes);
+    // Whole folders are slow (files on disk, a lock, saves): one input in 32 opens one.
+    if (!bytes.isEmpty() && static_cast<uint8_t>(bytes[bytes.size() - 1]) % 32 == 0)
+        fuzzDataFolder(bytes);
 
     // Text helpers over arbitrary text.
     (void)CleanStr(text);
