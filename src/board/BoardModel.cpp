@@ -63,8 +63,10 @@ bool BoardModel::setFilter(int filter, QString *error)
 bool BoardModel::display(QString *error)
 {
     AppContext &ctx = m_school.context();
-    // A special timetable never creates or clears the regular one.
-    if (m_kind == Kind::Regular && ctx.store.tableFile().recordCount() == 0) {
+    // A special timetable never creates or clears the regular one; a reader shows the empty
+    // weeks as they are, only a writer prepares the file.
+    if (m_kind == Kind::Regular && ctx.store.tableFile().recordCount() == 0 &&
+        !ctx.store.isReadOnly()) {
         RegularTimetable regular(ctx);
         if (!TableClear(m_school, regular, ClearAll, error))
             return false;

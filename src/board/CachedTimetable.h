@@ -45,11 +45,34 @@ public:
         return true;
     }
 
+    bool writeWeeks(const std::map<int, Week> &weeks) override
+    {
+        std::map<int, QByteArray> records;
+        for (const auto &[staffId, week] : weeks) {
+            if (!validStaff(staffId)) {
+                m_lastError = QStringLiteral("職員番号 %1 の時間割はありません。").arg(staffId);
+                return false;
+            }
+            records[staffId] =
+                encodeRecordOver(fromWeek<SlotCount>(week), file().readBytes(staffId));
+        }
+        syncWithFile();
+        const bool ok = writeRecords(records);
+        // On failure the file may have been read again: every copy is checked on its next read.
+        for (const auto &entry : weeks)
+            m_valid[entry.first] = false;
+        if (ok)
+            m_seenGeneration = file().generation();
+        return ok;
+    }
+
     QString lastError() const override { return m_lastError; }
 
 protected:
     virtual const RecordFile &file() const = 0;
     virtual bool writeRecord(int staffId, const Rec &rec) = 0;
+    // Encoded records by staff number, all or nothing.
+    virtual bool writeRecords(const std::map<int, QByteArray> &records) = 0;
 
     mutable QString m_lastError;
 

@@ -37,4 +37,13 @@ bool RegularTimetable::writeRecord(int staffId, const Rec &rec)
     return true;
 }
 
+bool RegularTimetable::writeRecords(const std::map<int, QByteArray> &records)
+{
+    if (!m_store.writeTableRecords(records)) {
+        m_lastError = m_store.lastError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace soranowa

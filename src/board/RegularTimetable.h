@@ -23,6 +23,7 @@ public:
 protected:
     const RecordFile &file() const override;
     bool writeRecord(int staffId, const Rec &rec) override;
+    bool writeRecords(const std::map<int, QByteArray> &records) override;
 
 private:
     Store &m_store;

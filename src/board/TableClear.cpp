@@ -3,6 +3,7 @@
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
 #include "board/TimetableSource.h"
+#include "board/WeekTransaction.h"
 #include "data/TextUtil.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,17 +29,22 @@ bool clears(int mode, const TableSlot &slot)
     }
 }
 
-bool clearWeek(TimetableSource &timetable, int staffId, int mode, QString *error)
+void clearWeek(WeekTransaction &tx, int staffId, int mode)
 {
-    Week week = timetable.week(staffId);
+    Week &week = tx.week(staffId);
     for (TableSlot &slot : week.slot) {
         if (clears(mode, slot))
             slot = {QString(), QString(), u"0"_s};
     }
-    if (timetable.writeWeek(staffId, week))
+}
+
+// Every week or none: a failed write puts back the weeks already cleared.
+bool commit(WeekTransaction &tx, QString *error)
+{
+    if (tx.commit())
         return true;
     if (error)
-        *error = timetable.lastError();
+        *error = tx.error();
     return false;
 }
 
@@ -67,22 +73,20 @@ bool TableClear(const SchoolRecords &school, TimetableSource &timetable, int mod
             *error = u"初期化の種類 %1 はありません。"_s.arg(mode);
         return false;
     }
+    WeekTransaction tx(timetable);
     if (mode != ClearSingleClasses) {
-        for (int n = 1; n <= 100; ++n) {
-            if (!clearWeek(timetable, n, mode, error))
-                return false;
-        }
-        return true;
+        for (int n = 1; n <= 100; ++n)
+            clearWeek(tx, n, mode);
+        return commit(tx, error);
     }
     for (int r = 1; r <= 100; ++r) {
         const int id = school.Id(r);
         // Part-time lecturers (job code 8) and other non-teaching staff keep everything.
         if (id < 1 || school.master(r).jobCode > 7)
             continue;
-        if (!clearWeek(timetable, id, mode, error))
-            return false;
+        clearWeek(tx, id, mode);
     }
-    return true;
+    return commit(tx, error);
 }
 
 } // namespace soranowa

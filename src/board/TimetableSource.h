@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace soranowa {
@@ -53,6 +55,23 @@ public:
     virtual TableSlot slot(int staffId, int slot) const = 0;
     // Writes the teacher's week at once. False, with lastError(), when it could not be written.
     virtual bool writeWeek(int staffId, const Week &week) = 0;
+    // Writes several teachers' weeks, all or nothing: when one cannot be written, the file is
+    // left as it was. False, with lastError(), otherwise. File-backed timetables do it record
+    // by record; this default, for timetables held in memory, puts written weeks back.
+    virtual bool writeWeeks(const std::map<int, Week> &weeks)
+    {
+        std::vector<std::pair<int, Week>> written;
+        for (const auto &[staffId, w] : weeks) {
+            Week before = week(staffId);
+            if (!writeWeek(staffId, w)) {
+                for (auto it = written.rbegin(); it != written.rend(); ++it)
+                    writeWeek(it->first, it->second);
+                return false;
+            }
+            written.emplace_back(staffId, std::move(before));
+        }
+        return true;
+    }
     virtual QString lastError() const = 0;
 
     bool validSlot(int s) const { return s >= 1 && s <= slotCount(); }

@@ -32,4 +32,9 @@ bool TokuhenTimetable::writeRecord(int staffId, const Rec &rec)
     return m_file.write(staffId, rec, &m_lastError);
 }
 
+bool TokuhenTimetable::writeRecords(const std::map<int, QByteArray> &records)
+{
+    return m_file.writeRecords(records, &m_lastError);
+}
+
 } // namespace soranowa

@@ -25,6 +25,7 @@ public:
 protected:
     const RecordFile &file() const override { return m_file; }
     bool writeRecord(int staffId, const Rec &rec) override;
+    bool writeRecords(const std::map<int, QByteArray> &records) override;
 
 private:
     RecordFile &m_file;

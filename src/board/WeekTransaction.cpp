@@ -1,5 +1,7 @@
 #include "board/WeekTransaction.h"
 
+#include <map>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
@@ -39,26 +41,21 @@ Week &WeekTransaction::week(int staffId)
             return e.after;
     }
     const Week w = m_timetable.week(staffId);
-    m_entries.append({staffId, w, w});
-    return m_entries.last().after;
+    m_entries.push_back({staffId, w, w});
+    return m_entries.back().after;
 }
 
 bool WeekTransaction::commit()
 {
-    QList<const Entry *> written;
+    std::map<int, Week> changed;
     for (const Entry &e : m_entries) {
-        if (sameWeek(e.before, e.after))
-            continue;
-        if (m_timetable.writeWeek(e.staffId, e.after)) {
-            written.append(&e);
-            continue;
-        }
-        m_error = m_timetable.lastError();
-        for (const Entry *done : written)
-            m_timetable.writeWeek(done->staffId, done->before);
-        return false;
+        if (!sameWeek(e.before, e.after))
+            changed[e.staffId] = e.after;
     }
-    return true;
+    if (changed.empty() || m_timetable.writeWeeks(changed))
+        return true;
+    m_error = m_timetable.lastError();
+    return false;
 }
 
 bool ExchangeLessons(TimetableSource &timetable, int teacherId, int partnerId, int sourceSlot,

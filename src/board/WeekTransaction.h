@@ -2,8 +2,9 @@
 
 #include "board/TimetableSource.h"
 
-#include <QList>
 #include <QString>
+
+#include <deque>
 
 namespace soranowa {
 
@@ -14,10 +15,12 @@ class WeekTransaction
 public:
     explicit WeekTransaction(TimetableSource &timetable);
 
-    // The teacher's week, read on first use; change it in place.
+    // The teacher's week, read on first use; change it in place. The reference stays valid
+    // while the transaction lives, also when other weeks are added.
     Week &week(int staffId);
-    // Writes every week that changed, in the order they were first used. When a write fails,
-    // the weeks already written are put back and false is returned with error().
+    // Writes every week that changed, all or nothing: when a write fails, the file is left as
+    // it was and false is returned with error() (which names any record that could not be
+    // put back).
     bool commit();
     QString error() const { return m_error; }
 
@@ -29,7 +32,7 @@ private:
         Week after;
     };
     TimetableSource &m_timetable;
-    QList<Entry> m_entries;
+    std::deque<Entry> m_entries; // a deque keeps references to its elements as it grows
     QString m_error;
 };
 

@@ -3,11 +3,11 @@
 #include "calendar/Holidays.h"
 #include "core/AppContext.h"
 #include "data/RecordCodec.h"
+#include "data/SafeFile.h"
 #include "data/Settings.h"
 #include "data/Sjis.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,10 +75,9 @@ bool MemoFileInit(const QString &path, int year, QString *error)
         data.replace(offset, kMemoLength, encodeRecord(rec));
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        setError(error,
-                 u"カレンダーのファイル %1 を作成できません。(%2)"_s.arg(path, file.errorString()));
+    QString reason;
+    if (!saveFileAtomically(path, data, &reason)) {
+        setError(error, u"カレンダーのファイルを作成できません。\n%1"_s.arg(reason));
         return false;
     }
     return true;

@@ -2,6 +2,9 @@
 
 #include "core/AppContext.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa::cli {
@@ -50,15 +53,39 @@ QStringList Invocation::positional(const QStringList &optionsWithValue) const
     return result;
 }
 
-bool openContext(AppContext &ctx, const Invocation &inv)
+bool openContext(AppContext &ctx, const Invocation &inv, Store::Access access)
 {
     ctx.ProgDir = inv.progDir;
-    ctx.loadSettings();
     QString error;
-    if (!ctx.openData(&error)) {
-        inv.err << error << Qt::endl;
+    // The command line asks for no password: a damaged pass.dat is only mentioned.
+    ctx.loadSettings();
+    if (!ctx.settingsProblem.isEmpty()) {
+        inv.err << ctx.settingsProblem << Qt::endl;
         return false;
     }
+    if (!ctx.passwordProblem.isEmpty())
+        inv.err << u"注意: "_s << ctx.passwordProblem << Qt::endl;
+    if (!inv.dataDir.isEmpty())
+        ctx.settings.DataDir = withTrailingSlash(QDir(inv.dataDir).absolutePath());
+    // A folder named on the command line is meant; the settings' folder may be stand in for.
+    ctx.dataAccess = access;
+    ctx.allowFallback = inv.dataDir.isEmpty() && (access == Store::Access::Read || inv.useProgDir);
+    if (!ctx.openData(&error)) {
+        inv.err << error << Qt::endl;
+        if (!QFileInfo(ctx.settings.DataDir).isDir())
+            inv.err << u"--data-dir DIR でデータフォルダを指定するか、--use-prog-dir で"
+                       u"プログラムフォルダ %1 を使うことができます。"_s.arg(inv.progDir)
+                    << Qt::endl;
+        return false;
+    }
+    const Store::OpenResult &opened = ctx.lastOpen;
+    if (opened.fellBack)
+        inv.err << u"注意: データフォルダ %1 が使えないため、プログラムフォルダ %2 のデータを"
+                   u"使います。(%3)"_s.arg(ctx.settings.DataDir, opened.dataDir,
+                                           opened.fallbackReason)
+                << Qt::endl;
+    for (const QString &note : opened.notes)
+        inv.err << u"注意: "_s << note << Qt::endl;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Store.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -20,6 +22,9 @@ struct Invocation
     QString progDir;
     QTextStream &out;
     QTextStream &err;
+    QString dataDir;         // --data-dir: the data folder to use instead of the settings' one
+    bool useProgDir = false; // --use-prog-dir: write to the program folder when the data
+                             // folder cannot be used
 
     // The value after "--name", or fallback when absent. Sets *missing when the flag is
     // present without a value.
@@ -49,7 +54,12 @@ struct Registrar
 };
 
 // Reads the settings and opens the data folder of progDir, as the login and main menu do.
-// Prints the problem and returns false when the data folder cannot be used.
-bool openContext(AppContext &ctx, const Invocation &inv);
+// Prints the problem and returns false when the data folder cannot be used. A command that
+// only reads opens with Store::Access::Read: it changes no file and takes no lock, and may
+// read the program folder's data when the data folder is unusable (saying so). A writer
+// takes the folder's lock and never writes elsewhere than the folder asked for unless
+// --use-prog-dir allows the program folder.
+bool openContext(AppContext &ctx, const Invocation &inv,
+                 Store::Access access = Store::Access::Write);
 
 } // namespace soranowa::cli

@@ -35,7 +35,7 @@ int runDump(const Invocation &inv)
         return 2;
     }
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     const bool all = inv.flag(u"all"_s);
     Store &store = ctx.store;

@@ -31,7 +31,7 @@ int runKomaCheck(const Invocation &inv)
     }
 
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     SchoolRecords records(ctx);
     if (!room) {

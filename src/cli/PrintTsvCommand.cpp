@@ -1,8 +1,9 @@
 // print-tsv: a tab-separated table printed as paged tables into a PDF file.
 
 #include "cli/Command.h"
-#include "core/PrintSettings.h"
+#include "data/SafeFile.h"
 #include "print/GridPrinter.h"
+#include "core/PrintSettings.h"
 #include "print/painter/PdfPrintDocument.h"
 #include "print/painter/PrintFonts.h"
 #include "print/TsvPrintJob.h"
@@ -91,14 +92,20 @@ int runPrintTsv(const Invocation &inv)
     settings.DateInsert = !inv.flag(u"no-date"_s);
     settings.PrintDate = inv.option(u"date"_s, QDate::currentDate().toString(u"yyyy/MM/dd"_s));
 
-    QFile file(in);
-    if (!file.open(QIODevice::ReadOnly)) {
-        inv.err << u"ファイルを開けません: "_s << in << u" ("_s << file.errorString() << u")\n"_s;
+    QByteArray input;
+    QString error;
+    switch (readFileLimited(in, kUserFileLimit, &input, &error)) {
+    case ReadResult::Missing:
+        inv.err << u"ファイルがありません: "_s << in << u'\n';
         return 1;
+    case ReadResult::Failed:
+        inv.err << error << u'\n';
+        return 1;
+    case ReadResult::Ok:
+        break;
     }
     PrintJob job;
-    QString error;
-    if (!jobFromTsv(file.readAll(), options, job, &error)) {
+    if (!jobFromTsv(input, options, job, &error)) {
         inv.err << in << u": "_s << error << u'\n';
         return 1;
     }

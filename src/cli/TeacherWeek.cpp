@@ -6,7 +6,7 @@ namespace soranowa::cli {
 
 bool TeacherWeek::open(const Invocation &inv, int staffId)
 {
-    if (!openContext(m_ctx, inv))
+    if (!openContext(m_ctx, inv, Store::Access::Read))
         return false;
     ClassCodeSet(m_ctx.settings);
     m_records.emplace(m_ctx);

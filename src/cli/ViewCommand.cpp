@@ -20,7 +20,8 @@ ViewRegistrar::ViewRegistrar(ViewSubcommand sub)
 
 bool ViewSchool::open(const Invocation &inv)
 {
-    if (!openContext(ctx, inv))
+    // Views only read: nothing is created, migrated or locked.
+    if (!openContext(ctx, inv, Store::Access::Read))
         return false;
     ClassCodeSet(ctx.settings);
     m_records = std::make_unique<SchoolRecords>(ctx);
@@ -70,7 +71,8 @@ int runView(const Invocation &inv)
         listSubcommands(inv.err);
         return 2;
     }
-    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out, inv.err};
+    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out,
+                         inv.err,         inv.dataDir, inv.useProgDir};
     return it->second.run(sub);
 }
 

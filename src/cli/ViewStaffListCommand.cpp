@@ -13,7 +13,7 @@ namespace {
 int runList(const Invocation &inv, StaffList::Kind kind)
 {
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
     ctx.BukatsuList = BukatsuRead(ctx.ProgDir);
     const StaffList list = StaffList::build(kind, ctx);

@@ -18,9 +18,13 @@ namespace {
 
 void printOverview(QTextStream &out)
 {
-    out << u"使い方 / usage: soranowa-cli [--prog-dir DIR] COMMAND [options]\n\n"_s
+    out << u"使い方 / usage: soranowa-cli [--prog-dir DIR] [--data-dir DIR] [--use-prog-dir] "
+           u"COMMAND [options]\n\n"_s
         << u"  --prog-dir DIR  program folder holding ケルノバ.ini and pass.dat "
-           u"(default: the folder of this program when writable, else ~/.soranowa)\n\n"_s
+           u"(default: the folder of this program when writable, else ~/.soranowa)\n"_s
+        << u"  --data-dir DIR  data folder to use instead of the settings' \"Drive\"\n"_s
+        << u"  --use-prog-dir  let a command that writes use the program folder when the data "
+           u"folder cannot be used (without it, such a command stops)\n\n"_s
         << u"commands:\n"_s;
     for (const auto &[name, command] : registry())
         out << u"  "_s << name.leftJustified(10) << u" "_s << command.synopsis << u'\n';
@@ -32,11 +36,12 @@ bool commandNeedsGui(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg == u"--prog-dir"_s) {
+        if (arg == u"--prog-dir"_s || arg == u"--data-dir"_s) {
             ++i;
             continue;
         }
-        if (arg.startsWith(u"--prog-dir="_s))
+        if (arg.startsWith(u"--prog-dir="_s) || arg.startsWith(u"--data-dir="_s) ||
+            arg == u"--use-prog-dir"_s)
             continue;
         const auto it = registry().find(arg);
         return it != registry().end() && it->second.needsGui;
@@ -63,16 +68,26 @@ int main(int argc, char **argv)
 
     QStringList args = app.arguments().mid(1);
     QString progDir = soranowa::AppContext::defaultProgDir();
+    QString dataDir;
+    bool useProgDir = false;
+    // Options of every command, wherever they stand.
     for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == u"--prog-dir"_s) {
+        const QString name = args[i].section(u'=', 0, 0);
+        QString *target = name == u"--prog-dir"_s   ? &progDir
+                          : name == u"--data-dir"_s ? &dataDir
+                                                    : nullptr;
+        if (args[i] == u"--use-prog-dir"_s) {
+            useProgDir = true;
+            args.remove(i);
+        } else if (target && args[i] == name) {
             if (i + 1 >= args.size()) {
-                err << u"--prog-dir needs a folder\n"_s;
+                err << name << u" needs a folder\n"_s;
                 return 2;
             }
-            progDir = args[i + 1];
+            *target = args[i + 1];
             args.remove(i, 2);
-        } else if (args[i].startsWith(u"--prog-dir="_s)) {
-            progDir = args[i].mid(11);
+        } else if (target) {
+            *target = args[i].section(u'=', 1);
             args.remove(i);
         } else {
             ++i;
@@ -103,7 +118,11 @@ int main(int argc, char **argv)
     progDir = QDir(progDir).absolutePath();
     if (!progDir.endsWith(u'/'))
         progDir += u'/';
-    const Invocation inv{args.mid(1), progDir, out, err};
+    if (!dataDir.isEmpty() && !QFileInfo(dataDir).isDir()) {
+        err << u"データフォルダ "_s << dataDir << u" がありません。\n"_s;
+        return 2;
+    }
+    const Invocation inv{args.mid(1), progDir, out, err, dataDir, useProgDir};
     const int status = it->second.run(inv);
     out.flush();
     err.flush();

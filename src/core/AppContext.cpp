@@ -42,16 +42,28 @@ void AppContext::setEditEnabled(bool enabled)
     emit editEnabledChanged(enabled);
 }
 
-void AppContext::loadSettings()
+bool AppContext::loadSettings(QString *error)
 {
-    IniRead(settings, ProgDir);
+    settingsProblem.clear();
+    passwordProblem.clear();
+    if (!IniRead(settings, ProgDir, &settingsProblem) && settingsProblem.isEmpty())
+        settingsProblem = u"設定ファイルを読めません。"_s;
     settings.KyoukaList[0] = u"教務部"_s;
-    AdminPass = PassRead(ProgDir);
+    AdminPass = PassRead(ProgDir, &passwordProblem);
+    QStringList problems;
+    for (const QString &problem : {settingsProblem, passwordProblem}) {
+        if (!problem.isEmpty())
+            problems << problem;
+    }
+    if (error)
+        *error = problems.join(u'\n');
+    return problems.isEmpty();
 }
 
 bool AppContext::openData(QString *error)
 {
-    const Store::OpenResult result = store.DataOpen(settings.DataDir, ProgDir);
+    lastOpen = store.DataOpen(settings.DataDir, ProgDir, dataAccess, allowFallback);
+    const Store::OpenResult &result = lastOpen;
     if (!result.ok) {
         if (error)
             *error = result.error;

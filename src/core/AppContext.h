@@ -37,10 +37,17 @@ public:
     QString dataDir() const { return store.isOpen() ? store.dataDir() : settings.DataDir; }
 
     // Reads the settings and the password file of ProgDir (what the login screen does first).
-    void loadSettings();
-    // Opens the data folder of the settings (falling back to ProgDir once) and rebuilds the
-    // indexes. False with a message in *error when no folder could be used.
+    // False with a message when either exists but cannot be used; nobody can log in then.
+    bool loadSettings(QString *error = nullptr);
+    QString settingsProblem; // why the settings file could not be used, from loadSettings()
+    QString passwordProblem; // why pass.dat could not be used
+    // Opens the data folder of the settings with dataAccess (falling back to ProgDir once,
+    // when allowFallback) and rebuilds the indexes. False with a message in *error when no
+    // folder could be used. How it went (a fallback, reading only) stays in lastOpen.
     bool openData(QString *error = nullptr);
+    Store::Access dataAccess = Store::Access::Write;
+    bool allowFallback = true;
+    Store::OpenResult lastOpen;
 
     // The program's version, "1.0.0".
     static QString programVersion();

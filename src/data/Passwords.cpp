@@ -1,11 +1,11 @@
 #include "data/Passwords.h"
 
+#include "data/SafeFile.h"
 #include "data/Settings.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <sodium.h>
 
@@ -84,17 +84,28 @@ QString legacyUnscramble(const QString &scrambled)
     return out;
 }
 
-QString PassRead(const QString &progDir)
+QString PassRead(const QString &progDir, QString *error)
 {
     const QString path = joinPath(progDir, passwordFileName());
-    if (!FileExists(path))
+    QByteArray bytes;
+    switch (readFileLimited(path, kPasswordFileLimit, &bytes, error)) {
+    case ReadResult::Missing:
         return QString::fromUtf16(kDefaultAdminPassword);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString::fromUtf16(kDefaultAdminPassword);
-    QString line = sjis::decode(file.readLine());
-    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+    case ReadResult::Failed:
+        return {};
+    case ReadResult::Ok:
+        break;
+    }
+    const qsizetype end = bytes.indexOf('\n');
+    QString line = sjis::decode(end < 0 ? bytes : bytes.left(end));
+    while (line.endsWith(u'\r'))
         line.chop(1);
+    if (line.trimmed().isEmpty()) {
+        if (error)
+            *error = u"パスワードファイル %1 が空です。控えから戻すか、このファイルを削除して"
+                     u"パスワードを設定し直してください。"_s.arg(path);
+        return {};
+    }
     if (isPasswordHash(line))
         return line;
     const qsizetype comma = line.indexOf(u',');
@@ -106,15 +117,21 @@ bool PassWrite(const QString &progDir, const QString &passwordOrHash, QString *e
     const QString path = joinPath(progDir, passwordFileName());
     const QString hash =
         isPasswordHash(passwordOrHash) ? passwordOrHash : hashPassword(passwordOrHash);
-    if (QFile::exists(path))
+    if (hash.isEmpty()) {
+        if (error)
+            *error = u"パスワードを暗号化できません。パスワードファイルは元のままです。"_s;
+        return false;
+    }
+    const bool existed = QFile::exists(path);
+    if (existed)
         QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
-    QSaveFile file(path);
-    bool ok = !hash.isEmpty() && file.open(QIODevice::WriteOnly) &&
-              file.write(hash.toLatin1() + "\r\n") > 0 && file.commit();
+    QString reason;
+    const bool ok = saveFileAtomically(path, hash.toLatin1() + "\r\n", &reason);
     if (!ok && error)
-        *error = u"パスワードファイル %1 を書き込めません。"_s.arg(path);
+        *error = u"パスワードファイルを書き込めません。\n%1"_s.arg(reason);
     // Only the owner may read it.
-    QFile::setPermissions(path, QFile::ReadOwner);
+    if (ok || existed)
+        QFile::setPermissions(path, QFile::ReadOwner);
     return ok;
 }
 

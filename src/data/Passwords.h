@@ -20,10 +20,13 @@ QString hashPassword(const QString &password);
 bool passwordMatches(const QString &stored, const QString &typed);
 
 // The stored administrator password from progDir's pass.dat: a hash, a legacy value
-// unscrambled to clear text, or the default when the file is missing or empty.
-QString PassRead(const QString &progDir);
+// unscrambled to clear text, or the default when there is no pass.dat. A pass.dat that exists
+// but is empty, unreadable or too large gives an empty result, which no typed password
+// matches, and *error says why: a damaged file never turns into the published default.
+QString PassRead(const QString &progDir, QString *error = nullptr);
 
-// Writes the administrator password (hashed when given in the clear) to pass.dat.
+// Writes the administrator password (hashed when given in the clear) to pass.dat, whole or
+// not at all.
 bool PassWrite(const QString &progDir, const QString &passwordOrHash, QString *error = nullptr);
 
 // The scramble of older password files, kept to read them.

@@ -1,9 +1,7 @@
 #include "data/ProfileFile.h"
 
+#include "data/SafeFile.h"
 #include "data/Sjis.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,10 +27,34 @@ QString unquote(QString v)
 
 ProfileFile ProfileFile::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parse(file.readAll());
+    ProfileFile profile;
+    load(path, &profile, nullptr);
+    return profile;
+}
+
+bool ProfileFile::load(const QString &path, ProfileFile *profile, QString *error)
+{
+    *profile = ProfileFile();
+    QByteArray bytes;
+    QString reason;
+    switch (readFileLimited(path, kSettingsFileLimit, &bytes, &reason)) {
+    case ReadResult::Missing:
+        return true;
+    case ReadResult::Failed:
+        if (error)
+            *error = u"設定ファイルを読めません。\n%1"_s.arg(reason);
+        return false;
+    case ReadResult::Ok:
+        break;
+    }
+    if (bytes.trimmed().isEmpty()) {
+        if (error)
+            *error = u"設定ファイル %1 が空です。控えから戻すか、このファイルを削除して設定を"
+                     u"やり直してください。"_s.arg(path);
+        return false;
+    }
+    *profile = parse(bytes);
+    return true;
 }
 
 ProfileFile ProfileFile::parse(const QByteArray &bytes)
@@ -140,10 +162,10 @@ QByteArray ProfileFile::toBytes() const
 
 bool ProfileFile::save(const QString &path, QString *error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(toBytes()) < 0 || !file.commit()) {
+    QString reason;
+    if (!saveFileAtomically(path, toBytes(), &reason)) {
         if (error)
-            *error = u"設定ファイル %1 を書き込めません。(%2)"_s.arg(path, file.errorString());
+            *error = u"設定ファイルを書き込めません。\n%1"_s.arg(reason);
         return false;
     }
     return true;

@@ -16,6 +16,10 @@ class ProfileFile
 public:
     // Reads the file; a missing or unreadable file gives an empty profile.
     static ProfileFile load(const QString &path);
+    // Reads the file. A missing file gives an empty profile and true; a file that exists but is
+    // empty, unreadable or too large gives false with a message: its values are unknown, and
+    // taking the defaults for them (the published passwords among them) would be wrong.
+    static bool load(const QString &path, ProfileFile *profile, QString *error);
     static ProfileFile parse(const QByteArray &bytes);
 
     // The value, or nullptr-like empty optional when the key is absent.

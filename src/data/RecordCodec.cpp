@@ -86,4 +86,17 @@ void FieldWriter::text(const QString &v, int length)
     m_bytes.append(sjis::encodeField(v, length));
 }
 
+void FieldKeeper::keep(const QString &v, int length, void (FieldReader::*read)(QString &, int),
+                       void (FieldWriter::*write)(const QString &, int))
+{
+    const int start = m_reader.position();
+    QString before;
+    (m_reader.*read)(before, length);
+    const QByteArrayView old = m_previous.sliced(start, length);
+    if (before == v && sjis::decode(old).contains(QChar::ReplacementCharacter))
+        m_writer.raw(old);
+    else
+        (m_writer.*write)(v, length);
+}
+
 } // namespace soranowa

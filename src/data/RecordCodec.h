@@ -42,11 +42,65 @@ public:
     void text(const QString &v, int length);
     void rawText(const QString &v, int length) { text(v, length); }
     void multiLineText(const QString &v, int length); // "\n" written as CR LF
+    void raw(QByteArrayView bytes) { m_bytes.append(bytes); }
     int position() const { return static_cast<int>(m_bytes.size()); }
     QByteArray bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
+};
+
+// Encodes like FieldWriter, except that a text field whose previous bytes hold bytes that
+// form no character, and still read as the value being written, keeps those bytes: a field
+// nobody changed is not rewritten with the replacement characters.
+class FieldKeeper
+{
+public:
+    FieldKeeper(QByteArrayView previous, int length)
+        : m_previous(previous), m_reader(previous), m_writer(length)
+    {
+    }
+
+    void int16(const int16_t &v)
+    {
+        skip<int16_t>();
+        m_writer.int16(v);
+    }
+    void uint8(const uint8_t &v)
+    {
+        skip<uint8_t>();
+        m_writer.uint8(v);
+    }
+    void text(const QString &v, int length)
+    {
+        keep(v, length, &FieldReader::text, &FieldWriter::text);
+    }
+    void rawText(const QString &v, int length)
+    {
+        keep(v, length, &FieldReader::rawText, &FieldWriter::rawText);
+    }
+    void multiLineText(const QString &v, int length)
+    {
+        keep(v, length, &FieldReader::multiLineText, &FieldWriter::multiLineText);
+    }
+    int position() const { return m_writer.position(); }
+    QByteArray bytes() const { return m_writer.bytes(); }
+
+private:
+    template <typename T> void skip()
+    {
+        T ignored{};
+        if constexpr (sizeof(T) == 2)
+            m_reader.int16(ignored);
+        else
+            m_reader.uint8(ignored);
+    }
+    void keep(const QString &v, int length, void (FieldReader::*read)(QString &, int),
+              void (FieldWriter::*write)(const QString &, int));
+
+    QByteArrayView m_previous;
+    FieldReader m_reader;
+    FieldWriter m_writer;
 };
 
 class FieldSizer
@@ -199,6 +253,17 @@ template <typename Rec> QByteArray encodeRecord(const Rec &r)
     FieldWriter writer(recordSize<Rec>());
     layout(writer, const_cast<Rec &>(r));
     return writer.bytes();
+}
+
+// encodeRecord(), keeping the previous bytes of unchanged text fields (see FieldKeeper).
+// Without previous bytes (a new record) it is encodeRecord().
+template <typename Rec> QByteArray encodeRecordOver(const Rec &r, QByteArrayView previous)
+{
+    if (previous.size() < recordSize<Rec>())
+        return encodeRecord(r);
+    FieldKeeper keeper(previous, recordSize<Rec>());
+    layout(keeper, const_cast<Rec &>(r));
+    return keeper.bytes();
 }
 
 template <typename Rec> QStringList recordFieldTexts(const Rec &r)

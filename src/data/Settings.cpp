@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -125,9 +126,14 @@ QString joinPath(const QString &folder, const QString &fileName)
     return withTrailingSlash(folder) + fileName;
 }
 
-void IniRead(SystemSettings &s, const QString &progDir)
+bool IniRead(SystemSettings &s, const QString &progDir, QString *error)
 {
-    IniRead(s, ProfileFile::load(joinPath(progDir, settingsFileName())), progDir);
+    ProfileFile profile;
+    const bool ok = ProfileFile::load(joinPath(progDir, settingsFileName()), &profile, error);
+    IniRead(s, profile, progDir);
+    if (!ok)
+        s.UserPass.clear();
+    return ok;
 }
 
 void IniRead(SystemSettings &s, const ProfileFile &profile, const QString &progDir)
@@ -208,7 +214,10 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
     if (!isPasswordHash(s.UserPass))
         s.UserPass = hashPassword(s.UserPass);
 
-    ProfileFile profile = ProfileFile::load(path);
+    // The file is rewritten from what it holds: one that cannot be read is not replaced.
+    ProfileFile profile;
+    if (!ProfileFile::load(path, &profile, error))
+        return false;
     const QString &M = kMainSection;
     profile.setValue(M, u"password"_s, s.UserPass);
     profile.setValue(M, u"学校名"_s, s.SchoolName);
@@ -218,7 +227,11 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
     profile.setValue(M, u"所在地"_s, s.SchoolAddress);
     profile.setValue(M, u"電話番号"_s, s.SchoolPhone);
     profile.setValue(M, u"学校長"_s, s.Principal);
-    profile.setValue(M, u"Drive"_s, s.DataDir);
+    const QString canonicalData = QFileInfo(s.DataDir).canonicalFilePath();
+    const bool inProgramFolder =
+        QDir::cleanPath(s.DataDir) == QDir::cleanPath(progDir) ||
+        (!canonicalData.isEmpty() && canonicalData == QFileInfo(progDir).canonicalFilePath());
+    profile.setValue(M, u"Drive"_s, inProgramFolder ? QString() : s.DataDir);
     profile.setValue(M, u"教科数"_s, numberValue(s.KyoukaCount));
     for (int g = 1; g <= 3; ++g)
         profile.setValue(M, gradeKey(g), numberValue(s.ClassCount[g]));

@@ -44,13 +44,18 @@ struct SystemSettings
 QString settingsFileName();
 
 // Fills the settings from progDir's settings file with the defaults and limits of each key.
-// Integer keys that are missing keep the value already in memory.
-void IniRead(SystemSettings &s, const QString &progDir);
+// Integer keys that are missing keep the value already in memory. A file that exists but is
+// empty, unreadable or too large gives false with a message; the settings then hold the
+// defaults, except the general-user password, which is left empty so that nobody logs in
+// with a published default.
+bool IniRead(SystemSettings &s, const QString &progDir, QString *error = nullptr);
 // The same from a settings file already read.
 void IniRead(SystemSettings &s, const ProfileFile &profile, const QString &progDir);
 
 // Writes every setting back, creating the file when missing. A clear general-user password
-// is replaced by its hash first. False with a message when the file cannot be written.
+// is replaced by its hash first; a data folder that is the program folder is written as an
+// empty "Drive", so that a copied program folder keeps its own data. False with a message
+// when the file cannot be written (or read first); the file is then as it was.
 bool IniWrite(SystemSettings &s, const QString &progDir, QString *error = nullptr);
 
 // Fills RoomName(101..315) with the class labels "1-1", "1-10", "2-0", ...

@@ -1,5 +1,6 @@
 #include "data/Store.h"
 
+#include "data/SafeFile.h"
 #include "data/Settings.h"
 #include "data/TextUtil.h"
 
@@ -11,24 +12,121 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
-Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir)
+namespace {
+
+// An earlier staff master: whole 600-byte records, at most 100, each with a staff number
+// 0..100. A newer file cut short reads as text where the numbers should be, and fails this.
+bool looksLikeOldMaster(QByteArrayView bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % kMasterOldLength != 0 ||
+        bytes.size() > qsizetype(kMasterRecords) * kMasterOldLength)
+        return false;
+    for (qsizetype offset = 0; offset < bytes.size(); offset += kMasterOldLength) {
+        const auto old = decodeRecord<MasterRecOld>(bytes.sliced(offset, kMasterOldLength));
+        if (old.id < 0 || old.id > kMasterRecords)
+            return false;
+    }
+    return true;
+}
+
+QByteArray repeatedRecord(const QByteArray &record, int count)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(record.size()) * count);
+    for (int n = 0; n < count; ++n)
+        bytes += record;
+    return bytes;
+}
+
+QByteArray initialTenkaiBytes()
+{
+    static const QString alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
+    QByteArray bytes;
+    for (int g = 1; g <= 3; ++g) {
+        for (int j = 1; j <= 52; ++j) {
+            TenkaiRec rec;
+            rec.grade = static_cast<int16_t>(g);
+            rec.letter = j <= 26 ? QString(alphabet[j - 1]) : u"#"_s + alphabet[j - 27];
+            bytes += encodeRecord(rec);
+        }
+    }
+    return bytes;
+}
+
+// The first name of Master.Dat.bak, Master.Dat.bak2, ... that is free: a backup is never
+// replaced by a later one.
+QString freeBackupPath(const QString &masterPath)
+{
+    QString path = masterPath + u".bak"_s;
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = masterPath + u".bak"_s + QString::number(n);
+    return path;
+}
+
+QString damagedMessage(const QString &path, qint64 size, const QString &expected)
+{
+    return u"ファイル %1 の大きさが正しくありません (%2 バイト、正しくは %3)。"
+           u"壊れている可能性があるため、開かずにそのままにしました。控えから戻してください。"_s
+               .arg(QDir::toNativeSeparators(path))
+               .arg(size)
+               .arg(expected);
+}
+
+const QString kReaderNote = u"読み取り専用で開いています"_s;
+
+} // namespace
+
+QByteArray migratedMasterBytes(QByteArrayView oldBytes)
+{
+    const int oldRecords = static_cast<int>(oldBytes.size() / kMasterOldLength);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(kMasterRecords) * kMasterLength);
+    for (int n = 1; n <= kMasterRecords; ++n) {
+        MasterRec rec;
+        if (n <= oldRecords) {
+            const auto old = decodeRecord<MasterRecOld>(
+                oldBytes.sliced(qsizetype(n - 1) * kMasterOldLength, kMasterOldLength));
+            static_cast<MasterCommon &>(rec) = old;
+        }
+        bytes += encodeRecord(rec);
+    }
+    return bytes;
+}
+
+Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir, Access access,
+                                  bool fallback)
 {
     OpenResult result;
+    const bool write = access != Access::Read;
     QString error;
-    if (openIn(dataDir, &error)) {
+    Failure failure = openIn(dataDir, write, &result, &error);
+    if (failure != Failure::None && access == Access::WriteOrRead && m_lockRefused) {
+        // Another program writes there, or the folder takes no new files: show the data
+        // without changing it.
+        result.readOnlyReason = error;
+        failure = openIn(dataDir, false, &result, &error);
+    }
+    if (failure == Failure::None) {
         result.ok = true;
         result.dataDir = withTrailingSlash(dataDir);
+        result.readOnly = m_readOnly;
         return result;
     }
     // The data folder is unusable: try the program folder, once.
     QString fallbackError;
-    if (withTrailingSlash(dataDir) != withTrailingSlash(progDir) &&
-        openIn(progDir, &fallbackError)) {
-        result.ok = true;
-        result.fellBack = true;
-        result.dataDir = withTrailingSlash(progDir);
-        result.error = error;
-        return result;
+    if (failure == Failure::Folder && fallback &&
+        withTrailingSlash(dataDir) != withTrailingSlash(progDir)) {
+        OpenResult second;
+        const Failure again = openIn(progDir, write, &second, &fallbackError);
+        if (again == Failure::None) {
+            result.ok = true;
+            result.fellBack = true;
+            result.fallbackReason = error;
+            result.dataDir = withTrailingSlash(progDir);
+            result.readOnly = m_readOnly;
+            result.notes = second.notes;
+            return result;
+        }
     }
     closeAll();
     result.error = u"データファイルを開けません。\n%1%2"_s.arg(
@@ -43,72 +141,136 @@ void Store::closeAll()
     m_kantoku.close();
     m_tenkai.close();
     m_dataDir.clear();
+    m_readOnly = false;
+    m_lock.release();
 }
 
-bool Store::openIn(const QString &dataDir, QString *error)
+Store::Failure Store::openIn(const QString &dataDir, bool write, OpenResult *result, QString *error)
 {
-    closeAll();
+    m_master.close();
+    m_table.close();
+    m_kantoku.close();
+    m_tenkai.close();
+    m_dataDir.clear();
     const QFileInfo folder(dataDir);
     if (dataDir.isEmpty() || !folder.isDir()) {
-        *error = u"データフォルダ %1 がありません。"_s.arg(dataDir);
-        return false;
+        m_lock.release();
+        *error = u"データフォルダ %1 がありません。"_s.arg(QDir::toNativeSeparators(dataDir));
+        return Failure::Folder;
     }
+    m_lockRefused = false;
+    if (write) {
+        if (!m_lock.acquire(dataDir, error)) {
+            m_lockRefused = true;
+            return DataLock::holderOf(dataDir) ? Failure::Damaged : Failure::Folder;
+        }
+    } else {
+        m_lock.release();
+    }
+    m_readOnly = !write;
     m_dataDir = withTrailingSlash(dataDir);
-    if (!m_master.open(joinPath(dataDir, u"Master.Dat"_s), kMasterLength, error))
-        return false;
-    if (m_master.byteSize() == 0 && !MasterInit()) {
-        *error = m_lastError;
-        return false;
+    const RecordFile::Mode mode = write ? RecordFile::Mode::ReadWrite : RecordFile::Mode::ReadOnly;
+
+    if (const Failure failure = openMaster(dataDir, write, result, error); failure != Failure::None)
+        return failure;
+
+    struct Other
+    {
+        RecordFile &file;
+        QString name;
+        int length;
+    };
+    for (const Other &other : {Other{m_table, u"Table.Dat"_s, kTableLength},
+                               Other{m_kantoku, u"Kantoku.Dat"_s, kKantokuLength},
+                               Other{m_tenkai, u"Tenkai.Dat"_s, kTenkaiLength}}) {
+        const QString path = joinPath(dataDir, other.name);
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() % other.length != 0) {
+            *error = damagedMessage(path, info.size(), u"%1 バイトの倍数"_s.arg(other.length));
+            return Failure::Damaged;
+        }
+        if (&other.file == &m_tenkai && (!info.exists() || info.size() == 0)) {
+            if (!write) {
+                m_tenkai.openInMemory(path, kTenkaiLength, initialTenkaiBytes(), kReaderNote);
+                continue;
+            }
+            if (!saveFileAtomically(path, initialTenkaiBytes(), error))
+                return Failure::Folder;
+        }
+        if (!other.file.open(path, other.length, mode, error))
+            return Failure::Folder;
     }
-    // A file of at most 100 records of 600 bytes was written in the earlier layout.
-    if (m_master.byteSize() / 100 <= kMasterOldLength && !migrateMaster(dataDir, error))
-        return false;
-    if (!m_table.open(joinPath(dataDir, u"Table.Dat"_s), kTableLength, error) ||
-        !m_kantoku.open(joinPath(dataDir, u"Kantoku.Dat"_s), kKantokuLength, error) ||
-        !m_tenkai.open(joinPath(dataDir, u"Tenkai.Dat"_s), kTenkaiLength, error))
-        return false;
-    if (m_tenkai.byteSize() == 0 && !TenkaiInit()) {
-        *error = m_lastError;
-        return false;
-    }
-    return true;
+    return Failure::None;
 }
 
-// Rebuilds Master.Dat in the current layout from the earlier 600-byte records. The old
-// records come from Master2.Dat, or, when there is none, from Master.Dat itself; records the
-// old data does not have become blank. The file as it was is kept as Master.Dat.bak.
-bool Store::migrateMaster(const QString &dataDir, QString *error)
+// Master.Dat as it should be: created blank when missing or empty, migrated from the earlier
+// 600-byte layout when it is one, refused when it is neither that nor 100 whole records.
+// A reader gets the created or migrated records in memory only.
+Store::Failure Store::openMaster(const QString &dataDir, bool write, OpenResult *result,
+                                 QString *error)
 {
-    const QString masterPath = joinPath(dataDir, u"Master.Dat"_s);
+    // A file that cannot be made or opened where the folder is: the folder is not usable.
+    const auto opened = [](bool ok) { return ok ? Failure::None : Failure::Folder; };
+    const QString path = joinPath(dataDir, u"Master.Dat"_s);
+    const QFileInfo info(path);
+    const qint64 expected = qint64(kMasterRecords) * kMasterLength;
+    const RecordFile::Mode mode = write ? RecordFile::Mode::ReadWrite : RecordFile::Mode::ReadOnly;
+    if (info.exists() && !info.isFile()) {
+        *error =
+            u"%1 は通常のファイルではないため開けません。"_s.arg(QDir::toNativeSeparators(path));
+        return Failure::Folder; // a file that cannot be opened, as a folder that cannot be used
+    }
+    if (!info.exists() || info.size() == 0) {
+        const QByteArray blank = repeatedRecord(blankRecordBytes<MasterRec>(), kMasterRecords);
+        if (!write) {
+            m_master.openInMemory(path, kMasterLength, blank, kReaderNote);
+            return Failure::None;
+        }
+        return opened(saveFileAtomically(path, blank, error) &&
+                      m_master.open(path, kMasterLength, mode, error));
+    }
+    if (info.size() == expected)
+        return opened(m_master.open(path, kMasterLength, mode, error));
+
+    QByteArray current;
+    if (readFileLimited(path, kRecordFileLimit, &current, error) != ReadResult::Ok)
+        return Failure::Damaged;
+    if (!looksLikeOldMaster(current)) {
+        *error = damagedMessage(path, info.size(),
+                                u"%1 バイト、または 600 バイトの旧形式のレコード"_s.arg(expected));
+        return Failure::Damaged;
+    }
+    // The old records come from Master2.Dat when there is one, else from Master.Dat itself.
     const QString oldPath = joinPath(dataDir, u"Master2.Dat"_s);
-    QByteArray oldBytes;
-    QString sourcePath = FileExists(oldPath) ? oldPath : masterPath;
-    {
-        QFile source(sourcePath);
-        if (!source.open(QIODevice::ReadOnly)) {
-            *error = u"ファイル %1 を読めません。"_s.arg(sourcePath);
-            return false;
+    QByteArray oldBytes = current;
+    if (FileExists(oldPath)) {
+        if (readFileLimited(oldPath, kRecordFileLimit, &oldBytes, error) != ReadResult::Ok)
+            return Failure::Damaged;
+        if (!looksLikeOldMaster(oldBytes)) {
+            *error = damagedMessage(oldPath, oldBytes.size(),
+                                    u"600 バイトのレコード %1 件まで"_s.arg(kMasterRecords));
+            return Failure::Damaged;
         }
-        oldBytes = source.readAll();
     }
-    const QString backupPath = masterPath + u".bak"_s;
-    QFile::remove(backupPath);
-    if (!QFile::copy(masterPath, backupPath)) {
-        *error = u"Master.Dat の控えを作れません。"_s;
-        return false;
+    const QByteArray migrated = migratedMasterBytes(oldBytes);
+    if (!write) {
+        m_master.openInMemory(path, kMasterLength, migrated, kReaderNote);
+        result->notes << u"Master.Dat は以前の形式 (%1 バイト) です。書き込みをするコマンド "
+                         u"(init など) を実行すると今の形式に移行します。"_s.arg(info.size());
+        return Failure::None;
     }
-    const int oldRecords = static_cast<int>(oldBytes.size() / kMasterOldLength);
-    for (int n = 1; n <= kMasterRecords; ++n) {
-        MasterRec rec;
-        if (n <= oldRecords) {
-            const auto old = decodeRecord<MasterRecOld>(QByteArrayView(oldBytes).sliced(
-                qsizetype(n - 1) * kMasterOldLength, kMasterOldLength));
-            static_cast<MasterCommon &>(rec) = old;
-        }
-        if (!m_master.write(n, rec, error))
-            return false;
+    const QString backupPath = freeBackupPath(path);
+    if (!QFile::copy(path, backupPath) || QFileInfo(backupPath).size() != info.size()) {
+        QFile::remove(backupPath);
+        *error = u"Master.Dat の控え %1 を作れません。移行はしていません。"_s.arg(
+            QDir::toNativeSeparators(backupPath));
+        return Failure::Damaged;
     }
-    return true;
+    if (!saveFileAtomically(path, migrated, error))
+        return Failure::Damaged;
+    result->notes << u"Master.Dat を今の形式に移行しました (元の内容は %1)。"_s.arg(
+        QDir::toNativeSeparators(backupPath));
+    return opened(m_master.open(path, kMasterLength, mode, error));
 }
 
 bool Store::reportWrite(bool ok, const QString &error)
@@ -145,29 +307,39 @@ bool Store::writeKantokuBytes(int staffId, const QByteArray &bytes)
     return reportWrite(m_kantoku.writeBytes(staffId, bytes, &error), error);
 }
 
+bool Store::writeMasterRecords(const std::map<int, MasterRec> &records)
+{
+    std::map<int, QByteArray> bytes;
+    for (const auto &[n, rec] : records)
+        bytes[n] = encodeRecordOver(rec, m_master.readBytes(n));
+    QString error;
+    return reportWrite(m_master.writeRecords(bytes, &error), error);
+}
+
+bool Store::writeTableRecords(const std::map<int, QByteArray> &records)
+{
+    QString error;
+    return reportWrite(m_table.writeRecords(records, &error), error);
+}
+
 bool Store::MasterInit()
 {
-    const MasterRec blank;
-    for (int n = 1; n <= kMasterRecords; ++n) {
-        if (!writeMaster(n, blank))
-            return false;
-    }
-    return true;
+    std::map<int, QByteArray> records;
+    const QByteArray blank = blankRecordBytes<MasterRec>();
+    for (int n = 1; n <= kMasterRecords; ++n)
+        records[n] = blank;
+    QString error;
+    return reportWrite(m_master.writeRecords(records, &error), error);
 }
 
 bool Store::TenkaiInit()
 {
-    static const QString alphabet = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s;
-    for (int g = 1; g <= 3; ++g) {
-        for (int j = 1; j <= 52; ++j) {
-            TenkaiRec rec;
-            rec.grade = static_cast<int16_t>(g);
-            rec.letter = j <= 26 ? QString(alphabet[j - 1]) : u"#"_s + alphabet[j - 27];
-            if (!writeTenkai(tenkaiRecordNumber(g, j), rec))
-                return false;
-        }
-    }
-    return true;
+    const QByteArray all = initialTenkaiBytes();
+    std::map<int, QByteArray> records;
+    for (int n = 1; n <= kTenkaiRecords; ++n)
+        records[n] = all.mid(qsizetype(n - 1) * kTenkaiLength, kTenkaiLength);
+    QString error;
+    return reportWrite(m_tenkai.writeRecords(records, &error), error);
 }
 
 void Store::MasterCount()

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "data/DataLock.h"
 #include "data/RecordFile.h"
 #include "data/Records.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
+#include <map>
 
 namespace soranowa {
 
@@ -17,6 +20,10 @@ inline constexpr int kMasterOldLength = 600;
 inline constexpr int kTableLength = 492;
 inline constexpr int kKantokuLength = 1822;
 inline constexpr int kTenkaiLength = 300;
+
+// Master.Dat records in the current layout from records of the earlier 600-byte layout;
+// records the old bytes lack come out blank.
+QByteArray migratedMasterBytes(QByteArrayView oldBytes);
 
 // Indexes rebuilt from the files whenever a screen needs current data.
 struct StaffIndex
@@ -42,23 +49,43 @@ struct StaffIndex
 class Store
 {
 public:
+    // What the opener means to do with the files.
+    enum class Access
+    {
+        Read,        // only reads: nothing is created, migrated or locked
+        Write,       // writes: takes the folder's lock, or fails naming its holder
+        WriteOrRead, // writes when the lock is free, otherwise opens for reading only
+    };
+
     struct OpenResult
     {
         bool ok = false;
-        QString dataDir;       // the folder actually opened
-        bool fellBack = false; // the data folder was unusable and the program folder was used
-        QString error;         // why neither folder could be used
+        QString dataDir;        // the folder actually opened
+        bool fellBack = false;  // the data folder was unusable and the program folder was used
+        QString fallbackReason; // why the data folder was unusable
+        bool readOnly = false;  // opened for reading only
+        QString readOnlyReason; // why, when the caller asked to write (the lock's holder)
+        QStringList notes;      // what a reader should know (a migration that is needed)
+        QString error;          // why no folder could be used
     };
 
     Store() = default;
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
 
-    // Opens, creating and migrating where needed, the four shared files in dataDir; when that
-    // fails, once more in progDir. Afterwards Master.Dat has 100 records, Tenkai.Dat 156.
-    OpenResult DataOpen(const QString &dataDir, const QString &progDir);
+    // Opens, creating and migrating where needed, the four shared files in dataDir; when the
+    // folder cannot be used, once more in progDir if fallback allows. Afterwards Master.Dat has
+    // 100 records, Tenkai.Dat 156 (for a reader, in memory where the files lack them). A damaged
+    // file is reported and left alone, never replaced or migrated.
+    OpenResult DataOpen(const QString &dataDir, const QString &progDir,
+                        Access access = Access::Write, bool fallback = true);
     void closeAll();
     bool isOpen() const { return m_master.isOpen(); }
+    bool isReadOnly() const { return m_readOnly; }
+    // Lets go of the folder's lock and keeps the files open, for a caller that has finished
+    // writing and leaves the folder to another writer (a test fixture handing it to the
+    // command line). Writes still work; the lock no longer guards them.
+    void releaseLock() { m_lock.release(); }
     QString dataDir() const { return m_dataDir; }
 
     MasterRec master(int recordNumber) const { return m_master.read<MasterRec>(recordNumber); }
@@ -69,6 +96,9 @@ public:
     bool writeTenkai(int recordNumber, const TenkaiRec &rec);
     QByteArray kantokuBytes(int staffId) const { return m_kantoku.readBytes(staffId); }
     bool writeKantokuBytes(int staffId, const QByteArray &bytes);
+    // Writes records of Master.Dat or Table.Dat, all or nothing (see RecordFile::writeRecords).
+    bool writeMasterRecords(const std::map<int, MasterRec> &records);
+    bool writeTableRecords(const std::map<int, QByteArray> &records);
 
     RecordFile &masterFile() { return m_master; }
     RecordFile &tableFile() { return m_table; }
@@ -89,7 +119,8 @@ public:
     void refreshIndexes();
     const StaffIndex &index() const { return m_index; }
 
-    // Called with a message whenever a write fails, so the screen can tell the user.
+    // Called with a message whenever a write fails, so the screen can tell the user. It runs
+    // on the thread that wrote, which may be a worker's.
     void setWriteErrorHandler(std::function<void(const QString &)> handler)
     {
         m_onWriteError = std::move(handler);
@@ -97,14 +128,23 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    bool openIn(const QString &dataDir, QString *error);
-    bool migrateMaster(const QString &dataDir, QString *error);
+    enum class Failure
+    {
+        None,
+        Folder,  // the folder cannot be used: the program folder may stand in
+        Damaged, // a file is damaged or the folder is another writer's: stop and say so
+    };
+    Failure openIn(const QString &dataDir, bool write, OpenResult *result, QString *error);
+    Failure openMaster(const QString &dataDir, bool write, OpenResult *result, QString *error);
     bool reportWrite(bool ok, const QString &error);
 
     RecordFile m_master;
     RecordFile m_table;
     RecordFile m_kantoku;
     RecordFile m_tenkai;
+    DataLock m_lock;
+    bool m_readOnly = false;
+    bool m_lockRefused = false;
     QString m_dataDir;
     StaffIndex m_index;
     QString m_lastError;

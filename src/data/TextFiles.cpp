@@ -1,10 +1,8 @@
 #include "data/TextFiles.h"
 
+#include "data/SafeFile.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,12 +51,10 @@ QStringList BukatsuRead(const QString &progDir)
 {
     QStringList clubs(kClubCount + 1);
     const QString path = joinPath(progDir, u"BUKATSU"_s);
-    if (!FileExists(path))
+    QByteArray bytes;
+    if (!FileExists(path) || readFileLimited(path, kTextFileLimit, &bytes) != ReadResult::Ok)
         return clubs;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return clubs;
-    const QStringList fields = splitQuotedFields(sjis::decode(file.readAll()));
+    const QStringList fields = splitQuotedFields(sjis::decode(bytes));
     for (int i = 0; i < kClubCount && i < fields.size(); ++i)
         clubs[i + 1] = CleanStr(fields[i]);
     return clubs;
@@ -68,9 +64,9 @@ std::array<QString, 61> ExamRoomNamesRead(const QString &dataDir, const SystemSe
 {
     std::array<QString, 61> names;
     const QString path = joinPath(dataDir, u"教室名.DAT"_s);
-    QFile file(path);
-    if (FileExists(path) && file.open(QIODevice::ReadOnly)) {
-        const QStringList fields = splitQuotedFields(sjis::decode(file.readAll()));
+    QByteArray bytes;
+    if (FileExists(path) && readFileLimited(path, kTextFileLimit, &bytes) == ReadResult::Ok) {
+        const QStringList fields = splitQuotedFields(sjis::decode(bytes));
         for (int i = 1; i <= 60 && i <= fields.size(); ++i)
             names[i] = fields[i - 1];
         return names;
@@ -93,13 +89,7 @@ bool ExamRoomNamesWrite(const QString &dataDir, const std::array<QString, 61> &n
         name.remove(u'"'); // a quote would end the field early
         text += u'"' + name + u"\"\r\n"_s;
     }
-    QSaveFile file(joinPath(dataDir, u"教室名.DAT"_s));
-    if (!file.open(QIODevice::WriteOnly) || file.write(sjis::encode(text)) < 0 || !file.commit()) {
-        if (error)
-            *error = u"教室名.DAT を書き込めません。"_s;
-        return false;
-    }
-    return true;
+    return saveFileAtomically(joinPath(dataDir, u"教室名.DAT"_s), sjis::encode(text), error);
 }
 
 } // namespace soranowa

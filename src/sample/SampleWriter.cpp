@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "data/RecordCodec.h"
+#include "data/SafeFile.h"
 #include "data/Sjis.h"
 #include "data/TextFiles.h"
 #include "proctor/SampleExam.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,12 +31,7 @@ bool sameFolder(const QString &a, const QString &b)
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, u"ファイル %1 を書き込めません。(%2)"_s.arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    return saveFileAtomically(path, bytes, error);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "staff/StaffColumns.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -113,11 +114,15 @@ void StaffMaster::showRecord(int row, int recordNumber)
     m_table.setText(row, Source, numberText(recordNumber));
 }
 
-void StaffMaster::MasterDisp()
+bool StaffMaster::MasterDisp(QString *error)
 {
     Store &store = m_ctx.store;
-    if (store.masterFile().byteSize() == 0)
-        store.MasterInit();
+    bool ok = true;
+    if (store.masterFile().byteSize() == 0 && !store.MasterInit()) {
+        ok = false;
+        if (error)
+            *error = store.lastError();
+    }
     const int count = std::clamp(teacherCount(), 1, kMasterRecords);
     m_table.setRows(count + 1);
     setHeadings();
@@ -125,6 +130,7 @@ void StaffMaster::MasterDisp()
         showRecord(i, i);
     m_changed = false;
     m_appending = false;
+    return ok;
 }
 
 bool StaffMaster::MasterSave(QString *error)
@@ -138,6 +144,9 @@ bool StaffMaster::MasterSave(QString *error)
     for (int r = 1; r <= kMasterRecords; ++r)
         stored[r] = store.master(r);
 
+    // Every record is built first and written in one go: all of them or, when a write fails,
+    // none, and the grid stays marked as changed.
+    std::map<int, MasterRec> records;
     const int last = std::min(lastRow(), kMasterRecords);
     for (int i = 1; i <= last; ++i) {
         const int r = number(i, Record);
@@ -179,21 +188,16 @@ bool StaffMaster::MasterSave(QString *error)
             periods[k] = e.periods;
         }
         rec.attr[4] = toInt16(weeklyLessonsOf(periods));
-        if (!store.writeMaster(r, rec)) {
-            if (error)
-                *error = store.lastError();
-            return false;
-        }
+        records[r] = rec;
+    }
+    for (int r = last + 1; r <= kMasterRecords; ++r)
+        records[r] = MasterRec{};
+    if (!store.writeMasterRecords(records)) {
+        if (error)
+            *error = store.lastError();
+        return false;
     }
     m_changed = false;
-    const MasterRec blank;
-    for (int r = last + 1; r <= kMasterRecords; ++r) {
-        if (!store.writeMaster(r, blank)) {
-            if (error)
-                *error = store.lastError();
-            return false;
-        }
-    }
     // Each row's record now holds its staff member.
     for (int i = 1; i <= last; ++i)
         m_table.setText(i, Source, m_table.text(i, Record));
@@ -209,8 +213,7 @@ bool StaffMaster::initialise(QString *error)
             *error = m_ctx.store.lastError();
         return false;
     }
-    MasterDisp();
-    return true;
+    return MasterDisp(error);
 }
 
 // ---- staff numbers and the row count ----------------------------------------------------

@@ -44,9 +44,11 @@ public:
     int lastRow() const { return m_table.rows() - 1; }
 
     // Fills the grid from Master.Dat (creating the blank records when the file is empty).
-    void MasterDisp();
-    // Writes every row to the record of its column 0 and blanks the records after the last row.
-    // False when protected (nothing written) or when a write failed (*error says why).
+    // False with *error when those records could not be written.
+    bool MasterDisp(QString *error = nullptr);
+    // Writes every row to the record of its column 0 and blanks the records after the last row,
+    // all or nothing. False when protected or when a write failed (*error says why); the file
+    // is then as it was and the grid stays marked as changed.
     bool MasterSave(QString *error = nullptr);
     // "初期化": blank records, then the grid again. False when protected or a write failed.
     bool initialise(QString *error = nullptr);

@@ -207,4 +207,14 @@ QString SheetCopyText(const GridAccess &grid, const QString &title)
     return out;
 }
 
+QString pasteTextProblem(QStringView text)
+{
+    if (text.size() <= kPasteTextLimit)
+        return {};
+    return QStringLiteral(
+               "クリップボードの文字が多すぎるため貼り付けません (%1 文字、上限 %2 文字)。")
+        .arg(text.size())
+        .arg(kPasteTextLimit);
+}
+
 } // namespace soranowa

@@ -129,6 +129,11 @@ QString SelCopyText(const GridAccess &grid, const CellBlock &block);
 // a row beyond the last row ends the reading. A last line without LF is read too.
 PasteBuffer ClipPasteBuffer(QStringView text, int startRow, int startCol, int rows, int cols);
 
+// Pasted text longer than this is refused whole: no grid of the program holds that much.
+inline constexpr qsizetype kPasteTextLimit = 1024 * 1024;
+// A message when the text is too long to paste, else empty.
+QString pasteTextProblem(QStringView text);
+
 // Text of a whole-table copy: the title and LF, then every row: the cleaned text of every
 // column wider than 100 twips, separated by TAB, the row ended by LF.
 QString SheetCopyText(const GridAccess &grid, const QString &title);

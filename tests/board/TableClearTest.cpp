@@ -1,7 +1,11 @@
 #include "board/TableClear.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
+#include "board/WeekTransaction.h"
+#include "data/WriteFaults.h"
 #include "support/TestSchool.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -88,4 +92,50 @@ TEST(TableClearTest, AllCreatesEveryWeek)
     EXPECT_FALSE(TableClear(records, timetable, 4, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(tableClearCaption(3), u"単独授業の初期化(時間講師を除く)"_s);
+}
+
+// Clearing writes every week or none: a write that fails part-way, as on a full disk, leaves
+// Table.Dat as it was, also when the clearing had grown the file.
+TEST(TableClearTest, AFailedWriteChangesNoWeek)
+{
+    TestSchool school;
+    school.teacher(1).assign(u"1-1"_s, u"数学"_s, 3, 101);
+    QString error;
+    ASSERT_TRUE(school.store().tableFile().truncate(&error));
+    TableRec week;
+    week.slot[1] = {u"1-1"_s, u"数学"_s, u"0"_s};
+    ASSERT_TRUE(school.store().writeTable(1, week));
+    QFile file(school.folder() + u"Table.Dat"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_EQ(before.size(), 492);
+
+    SchoolRecords records(school.ctx());
+    RegularTimetable timetable(school.ctx());
+    {
+        WriteFaults::Scope fault({40, false, 200});
+        EXPECT_FALSE(TableClear(records, timetable, ClearAll, &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(timetable.slot(1, 1).code, u"1-1"_s);
+    EXPECT_TRUE(TableClear(records, timetable, ClearAll, &error));
+    EXPECT_TRUE(timetable.slot(1, 1).code.isEmpty());
+}
+
+// A transaction's weeks stay where they are while it takes more of them.
+TEST(TableClearTest, TransactionWeeksStayValidAsTheyGrow)
+{
+    TestSchool school;
+    RegularTimetable timetable(school.ctx());
+    WeekTransaction tx(timetable);
+    Week &first = tx.week(1);
+    for (int n = 2; n <= 100; ++n)
+        tx.week(n).slot[2].code = u"×"_s;
+    first.slot[1].code = u"×"_s;
+    ASSERT_TRUE(tx.commit());
+    EXPECT_EQ(timetable.slot(1, 1).code, u"×"_s);
+    EXPECT_EQ(timetable.slot(100, 2).code, u"×"_s);
 }

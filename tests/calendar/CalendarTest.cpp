@@ -2,6 +2,7 @@
 #include "calendar/Holidays.h"
 #include "data/RecordCodec.h"
 #include "data/Sjis.h"
+#include "data/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -344,19 +345,28 @@ TEST_F(CalendarFiles, WithoutAUsableFolderTheCalendarStillShowsHolidays)
     EXPECT_EQ(cal.record(QDate(2003, 1, 1)).holiday, u"元旦"_s);
 }
 
-TEST_F(CalendarFiles, ReadOnlyYearFileReportsTheFailedSave)
+TEST_F(CalendarFiles, AFailedSaveIsReportedAndKeepsTheMemo)
 {
     ASSERT_TRUE(MemoFileInit(path(2003), 2003));
-    QFile::setPermissions(path(2003), QFile::ReadOwner | QFile::ReadUser);
-    QFile probe(path(2003));
-    if (probe.open(QIODevice::ReadWrite))
-        GTEST_SKIP() << "permissions are not enforced for this user";
-
     Calendar cal(m_dir.path(), QDate(2003, 1, 2));
     ASSERT_TRUE(cal.YearOpen(2003));
+    ASSERT_TRUE(cal.MemoSave(QDate(2003, 1, 2), u"前のメモ"_s));
+    QFile file(path(2003));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
     QString error;
-    EXPECT_FALSE(cal.MemoSave(QDate(2003, 1, 2), u"メモ"_s, &error));
+    {
+        WriteFaults::Scope fault({1, true, 30});
+        EXPECT_FALSE(cal.MemoSave(QDate(2003, 1, 2), u"新しいメモ"_s, &error));
+        // Nor is a new year's file left half made.
+        EXPECT_FALSE(MemoFileInit(path(2004), 2004, &error));
+    }
     EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(cal.record(QDate(2003, 1, 2)).memo, u"前のメモ"_s);
+    EXPECT_FALSE(QFile::exists(path(2004)));
 }
 
 } // namespace

@@ -3,12 +3,11 @@
 #include "data/Sjis.h"
 #include "data/TextFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
@@ -83,23 +82,21 @@ TEST(Store, UnusableDataFolderFallsBackToTheProgramFolderOnce)
     EXPECT_FALSE(store.isOpen());
 }
 
-TEST(Store, ReadOnlyFolderWithFilesStillOpensButReportsWrites)
+TEST(Store, ReadersCreateMigrateAndLockNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     QTemporaryDir dir;
-    {
-        Store store;
-        ASSERT_TRUE(store.DataOpen(dir.path(), dir.path()).ok);
-    }
-    for (const auto &name : {u"Master.Dat"_s, u"Table.Dat"_s, u"Kantoku.Dat"_s, u"Tenkai.Dat"_s})
-        QFile::setPermissions(dir.filePath(name), QFile::ReadOwner);
     Store store;
-    ASSERT_TRUE(store.DataOpen(dir.path(), dir.path()).ok);
+    const auto result = store.DataOpen(dir.path(), dir.path(), Store::Access::Read);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.readOnly);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // What a new folder would hold is there to read all the same.
+    EXPECT_EQ(store.tenkai(27).letter, u"#A"_s);
+    EXPECT_EQ(store.master(100).id, 0);
     QString reported;
     store.setWriteErrorHandler([&](const QString &m) { reported = m; });
     EXPECT_FALSE(store.writeMaster(1, MasterRec{}));
-    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_TRUE(reported.contains(u"読み取り専用"_s)) << reported.toStdString();
 }
 
 TEST(Store, MigratesTheEarlierStaffLayoutFromMaster2)
@@ -114,7 +111,8 @@ TEST(Store, MigratesTheEarlierStaffLayoutFromMaster2)
     for (int n = 1; n <= 100; ++n)
         oldFile += n == 3 ? encodeRecord(old) : encodeRecord(MasterRecOld{});
     writeFile(dir.filePath(u"Master2.Dat"_s), oldFile);
-    writeFile(dir.filePath(u"Master.Dat"_s), QByteArray(60000, 'x'));
+    // Master.Dat itself is of the earlier layout too, else it is not migrated.
+    writeFile(dir.filePath(u"Master.Dat"_s), QByteArray(60000, '\0'));
 
     Store store;
     ASSERT_TRUE(store.DataOpen(dir.path(), dir.path()).ok);
@@ -147,6 +145,69 @@ TEST(Store, MigrationWithoutMaster2ReadsTheOldLayoutOfMasterItself)
     EXPECT_EQ(store.master(20).name, u"佐藤"_s);
     for (int n = 21; n <= 100; ++n)
         ASSERT_EQ(store.master(n).id, 0) << n;
+}
+
+// Only a file of whole earlier records that read as such is migrated; a reader never
+// migrates; a backup is never replaced by a later migration.
+TEST(Store, MigrationOnlyOfTheEarlierLayout)
+{
+    MasterRecOld old;
+    old.id = 12;
+    QByteArray oldFile;
+    for (int n = 1; n <= 30; ++n)
+        oldFile += n == 2 ? encodeRecord(old) : encodeRecord(MasterRecOld{});
+    QByteArray newFile;
+    for (int n = 1; n <= 100; ++n)
+        newFile += encodeRecord(MasterRec{});
+
+    struct Case
+    {
+        const char *name;
+        QByteArray master;
+        bool migrates;
+    };
+    const Case cases[] = {
+        {"earlier layout", oldFile, true},
+        {"earlier layout cut inside a record", oldFile.left(oldFile.size() - 1), false},
+        {"current layout cut where earlier records end", newFile.left(44400), false},
+        {"current layout cut inside a record", newFile.left(37000), false},
+        {"current layout with bytes added", newFile + "xx", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"Master.Dat"_s), c.master);
+        {
+            Store reader;
+            const auto read = reader.DataOpen(dir.path(), dir.path(), Store::Access::Read);
+            EXPECT_EQ(read.ok, c.migrates) << read.error.toStdString();
+            if (c.migrates) {
+                EXPECT_EQ(reader.master(2).id, 12);
+                EXPECT_FALSE(read.notes.isEmpty());
+            } else {
+                EXPECT_TRUE(read.error.contains(QString::number(c.master.size())));
+                EXPECT_TRUE(read.error.contains(u"74000"_s));
+            }
+        }
+        EXPECT_EQ(fileSize(dir, u"Master.Dat"_s), c.master.size()); // the reader changed nothing
+        Store writer;
+        const auto written = writer.DataOpen(dir.path(), dir.path(), Store::Access::Write);
+        EXPECT_EQ(written.ok, c.migrates);
+        EXPECT_FALSE(written.fellBack);
+        if (!c.migrates) {
+            EXPECT_EQ(fileSize(dir, u"Master.Dat"_s), c.master.size());
+            EXPECT_FALSE(QFile::exists(dir.filePath(u"Master.Dat.bak"_s)));
+            continue;
+        }
+        EXPECT_EQ(fileSize(dir, u"Master.Dat"_s), 74000);
+        EXPECT_EQ(writer.master(2).id, 12);
+        // A second migration keeps the first backup.
+        writer.closeAll();
+        writeFile(dir.filePath(u"Master.Dat"_s), oldFile.left(600 * 5));
+        ASSERT_TRUE(writer.DataOpen(dir.path(), dir.path()).ok);
+        EXPECT_EQ(fileSize(dir, u"Master.Dat.bak"_s), oldFile.size());
+        EXPECT_EQ(fileSize(dir, u"Master.Dat.bak2"_s), 600 * 5);
+    }
 }
 
 TEST(Store, ExactlyNewSizeIsNeverMigrated)

@@ -1,9 +1,12 @@
 #include "staff/StaffMaster.h"
 #include "data/Settings.h"
+#include "data/WriteFaults.h"
 #include "print/PrintJob.h"
 #include "staff/StaffClubs.h"
 #include "staff/StaffColumns.h"
 #include "support/TestSchool.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,37 @@ TEST_F(StaffMasterTest, SaveWritesTheRowsBackAndBlanksTheRest)
                                     : c == Col::Buntan ? u"3組"_s
                                                        : sheet.text(2, c))
             << "column " << c;
+}
+
+// A save that fails part-way, wherever it fails, leaves Master.Dat as it was and the grid
+// marked as changed; the next save writes everything.
+TEST_F(StaffMasterTest, SaveIsAllOrNothing)
+{
+    tenMembers();
+    write(15, member(40, u"表の外"_s));
+    master->MasterDisp();
+    type(2, Col::Name, u"新しい名前"_s);
+    QFile file(school.folder() + u"Master.Dat"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    for (const int failAt : {1, 2}) {
+        SCOPED_TRACE(failAt);
+        QString error;
+        {
+            WriteFaults::Scope fault({failAt, false, 50});
+            EXPECT_FALSE(master->MasterSave(&error));
+        }
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_TRUE(master->changed());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
+    ASSERT_TRUE(master->MasterSave());
+    EXPECT_FALSE(master->changed());
+    EXPECT_EQ(record(2).name, u"新しい名前"_s);
+    EXPECT_EQ(record(15).id, 0);
 }
 
 TEST_F(StaffMasterTest, AsciiNameIsCutToTwelveCharacters)

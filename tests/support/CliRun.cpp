@@ -14,6 +14,11 @@ QStringList CliRun::lines() const
     return text.split(u'\n');
 }
 
+QString cliProgram()
+{
+    return QStringLiteral(SORANOWA_CLI_PATH);
+}
+
 CliRun runCli(const QString &progDir, const QStringList &args)
 {
     QProcess p;

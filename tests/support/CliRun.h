@@ -16,6 +16,9 @@ struct CliRun
     QStringList lines() const;
 };
 
+// The soranowa-cli program the tests run.
+QString cliProgram();
+
 // Runs soranowa-cli with --prog-dir and the arguments, and waits for it.
 CliRun runCli(const QString &progDir, const QStringList &args);
 

@@ -27,6 +27,8 @@ TestSchool::TestSchool() : m_ctx(std::make_unique<AppContext>())
     for (int n = 1; n <= 100; ++n)
         m_ctx->store.writeTable(n, cleared);
     m_ctx->setEditEnabled(true);
+    // Tests run the command line on this folder, and it writes only when nobody holds it.
+    m_ctx->store.releaseLock();
 }
 
 TestSchool::~TestSchool() = default;

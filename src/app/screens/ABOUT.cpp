@@ -86,7 +86,7 @@ ABOUT::ABOUT(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     layout->addWidget(m_lblVer);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_ctx.loadSettings();
+    m_ctx.loadSettings(&m_loadProblem);
     m_combo1->addItems({u"管理者"_s, u"一般ユーザー"_s});
     m_combo1->setCurrentIndex(1);
     QApplication::restoreOverrideCursor();

@@ -23,6 +23,9 @@ public:
     QComboBox *roleList() const { return m_combo1; }
     QLineEdit *passwordBox() const { return m_txtPassword; }
     QPushButton *okButton() const { return m_command1; }
+    // Why the settings or password file could not be used; empty when they could. Nobody
+    // can log in then, so the program says why and ends.
+    QString loadProblem() const { return m_loadProblem; }
 
 signals:
     // Emitted after a correct password; the flags of the context are set.
@@ -43,6 +46,7 @@ private:
     QPushButton *m_command2 = nullptr;
     QLabel *m_lblVer = nullptr;
     int m_failedAttempts = 0;
+    QString m_loadProblem;
 };
 
 } // namespace soranowa

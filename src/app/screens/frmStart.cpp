@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -84,7 +85,40 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_schoolName->setObjectName(u"StatusBar1.Panel1"_s);
     statusBar()->setObjectName(u"StatusBar1"_s);
     statusBar()->addWidget(m_schoolName, 1);
+    m_dataState = new QLabel(this);
+    m_dataState->setObjectName(u"StatusBar1.DataState"_s);
+    m_dataState->setStyleSheet(u"color: #b00000;"_s);
+    statusBar()->addPermanentWidget(m_dataState);
     resize(560, 440);
+}
+
+frmStart::~frmStart()
+{
+    m_ctx.store.setWriteErrorHandler({});
+}
+
+void frmStart::showDataState(bool announce)
+{
+    const Store::OpenResult &open = m_ctx.lastOpen;
+    QStringList notes;
+    QString state;
+    if (open.fellBack) {
+        state = u"プログラムフォルダのデータを使用中"_s;
+        notes << u"設定のデータフォルダ %1 が使えないため、プログラムフォルダ %2 のデータを"
+                 u"使っています。\n(%3)"_s.arg(QDir::toNativeSeparators(m_ctx.settings.DataDir),
+                                               QDir::toNativeSeparators(open.dataDir),
+                                               open.fallbackReason);
+    }
+    if (open.readOnly) {
+        state += QString(state.isEmpty() ? u""_s : u"・"_s) + u"読み取り専用"_s;
+        notes << u"データを読み取り専用で開きました。変更は保存できません。\n%1"_s.arg(
+            open.readOnlyReason);
+    }
+    notes << open.notes;
+    m_dataState->setText(state);
+    m_dataState->setToolTip(notes.join(u"\n\n"_s));
+    if (announce && !notes.isEmpty())
+        QMessageBox::warning(this, u"ソラノワ"_s, notes.join(u"\n\n"_s));
 }
 
 void frmStart::buildToolbar()
@@ -150,10 +184,18 @@ bool frmStart::loadData()
             error + u"\n\n環境設定のデータフォルダを確認してください。プログラムを終了します。"_s);
         return false;
     }
+    // A worker (the maker) may be the writer: the box is shown by this window's thread.
     m_ctx.store.setWriteErrorHandler([this](const QString &message) {
-        QMessageBox::critical(QApplication::activeWindow() ? QApplication::activeWindow() : this,
-                              u"ソラノワ"_s, message);
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                QMessageBox::critical(QApplication::activeWindow() ? QApplication::activeWindow()
+                                                                   : this,
+                                      u"ソラノワ"_s, message);
+            },
+            Qt::AutoConnection);
     });
+    showDataState(true);
     showCalendar();
     refreshButtons();
     return true;
@@ -186,6 +228,7 @@ void frmStart::openSettings()
     }
     m_settings = frmDrvSet::open(m_ctx, this);
     connect(m_settings, &frmDrvSet::dataFolderChanged, this, [this] {
+        showDataState(false);
         showCalendar();
         refreshButtons();
     });
@@ -215,6 +258,7 @@ void frmStart::openStaffMaster()
     QString error;
     if (!m_ctx.openData(&error))
         QMessageBox::critical(this, u"ソラノワ"_s, error);
+    showDataState(false);
     refreshButtons();
 }
 

@@ -23,6 +23,7 @@ class frmStart : public QMainWindow
 
 public:
     explicit frmStart(AppContext &ctx, QWidget *parent = nullptr);
+    ~frmStart() override;
 
     // Opens the data folder; false (after telling the user) when no folder can be used.
     bool loadData();
@@ -48,11 +49,15 @@ private:
     void openStaffMaster();
     void openProctoring();
     void applyPrintDefaults();
+    // The status bar says when the data folder in use is not the configured one, or is open
+    // for reading only; announce also tells it in a box.
+    void showDataState(bool announce);
 
     AppContext &m_ctx;
     QTabWidget *m_ssTab1 = nullptr;
     CalendarPanel *m_calendar = nullptr;
     QLabel *m_schoolName = nullptr;
+    QLabel *m_dataState = nullptr;
     QPointer<frmDrvSet> m_settings;
     QPointer<QWidget> m_proctoring;
     std::map<QString, QAction *> m_buttons;

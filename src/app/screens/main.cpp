@@ -64,6 +64,8 @@ int main(int argc, char **argv)
     soranowa::provideCheckerScreen(ctx);
 
     soranowa::provideSpecialScreens(ctx);
+    // While another program writes to the data folder, this one shows it without changing it.
+    ctx.dataAccess = soranowa::Store::Access::WriteOrRead;
 
     std::unique_ptr<soranowa::frmStart> menu;
     soranowa::ABOUT login(ctx);
@@ -76,6 +78,11 @@ int main(int argc, char **argv)
         }
         menu->show();
     });
+    if (!login.loadProblem().isEmpty()) {
+        QMessageBox::critical(nullptr, u"ソラノワ"_s,
+                              login.loadProblem() + u"\n\nプログラムを終了します。"_s);
+        return 1;
+    }
     if (login.exec() != QDialog::Accepted)
         return 0;
     return app.exec();

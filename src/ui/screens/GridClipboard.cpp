@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 #include <cmath>
 
@@ -61,9 +62,14 @@ PasteBuffer ClipPaste(SheetGrid *grid)
 {
     if (!grid)
         return {};
+    const QString text = QGuiApplication::clipboard()->text();
+    const QString problem = pasteTextProblem(text);
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(grid, QStringLiteral("貼り付け"), problem);
+        return {};
+    }
     BusyCursor busy;
-    return ClipPasteBuffer(QGuiApplication::clipboard()->text(), grid->row(), grid->col(),
-                           grid->rows(), grid->cols());
+    return ClipPasteBuffer(text, grid->row(), grid->col(), grid->rows(), grid->cols());
 }
 
 void PasteWrite(SheetGrid *grid, const PasteBuffer &buffer)

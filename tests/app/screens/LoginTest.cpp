@@ -21,6 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "data/DataLock.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QSysInfo>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -244,4 +250,49 @@ TEST_F(LoginScreens, UnusableDataFolderEverywhereIsReportedNotRetried)
     frmStart menu(ctx);
     EXPECT_FALSE(menu.loadData());
     EXPECT_EQ(answerer.count(), 1);
+}
+
+// A data folder that cannot be used: the menu says at start which folder it uses instead,
+// and keeps saying so in the status bar. Another program writing there: read only, said too.
+TEST_F(LoginScreens, MainMenuSaysWhenItUsesTheProgramFolderOrReadsOnly)
+{
+    ctx.loadSettings();
+    ctx.dataAccess = Store::Access::WriteOrRead;
+    ctx.settings.DataDir = dir.filePath(u"missing/"_s);
+    {
+        test::ModalAnswerer answerer;
+        frmStart menu(ctx);
+        ASSERT_TRUE(menu.loadData());
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_TRUE(answerer.texts()[0].contains(u"プログラムフォルダ"_s));
+        auto *state = menu.findChild<QLabel *>(u"StatusBar1.DataState"_s);
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(state->text().contains(u"プログラムフォルダ"_s));
+        menu.resize(560, 440);
+        if (qEnvironmentVariableIsSet("SORANOWA_SHOTS"))
+            menu.grab().save(qEnvironmentVariable("SORANOWA_SHOTS") + u"/fallback.png"_s);
+    }
+    ctx.store.closeAll();
+
+    QFile comm(u"/proc/self/comm"_s);
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    QFile lock(dir.filePath(DataLock::fileName()));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(
+        u"pid=%1\nhost=%2\nuser=suzuki\nprogram=%3\n"_s.arg(QCoreApplication::applicationPid())
+            .arg(QSysInfo::machineHostName(), QString::fromLocal8Bit(comm.readAll()).trimmed())
+            .toUtf8());
+    lock.close();
+    ctx.settings.DataDir = withTrailingSlash(dir.path());
+    test::ModalAnswerer answerer;
+    frmStart menu(ctx);
+    ASSERT_TRUE(menu.loadData());
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_TRUE(answerer.texts()[0].contains(u"読み取り専用"_s));
+    EXPECT_TRUE(answerer.texts()[0].contains(u"suzuki"_s));
+    EXPECT_TRUE(ctx.store.isReadOnly());
+    EXPECT_TRUE(
+        menu.findChild<QLabel *>(u"StatusBar1.DataState"_s)->text().contains(u"読み取り専用"_s));
+    if (qEnvironmentVariableIsSet("SORANOWA_SHOTS"))
+        menu.grab().save(qEnvironmentVariable("SORANOWA_SHOTS") + u"/readonly.png"_s);
 }
