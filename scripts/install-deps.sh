@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang pkg-config ccache
   qt6-base-dev libgl-dev libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev libclang-rt-14-dev
   xvfb xauth fonts-ipafont-mincho fonts-ipafont-gothic
   poppler-utils imagemagick x11-apps
 )

@@ -24,6 +24,8 @@ struct MakerOptions
     int sameDayLimit = 3;
     // Combo2: when at most this many single lessons stay unplaced, the step offers to stop.
     int acceptUnplaced = 0;
+    // The completion stage gives up after this many seconds.
+    int completionSeconds = 60;
 
     static QStringList doujiCaptions()
     {
