@@ -44,6 +44,21 @@ QString classText(int key)
     return QString::number(key / 100) + u'-' + QString::number(key % 100);
 }
 
+// Two lessons of a two-lesson subject (kind 1) go two or three days apart, in different
+// periods, not both after period 5; those of a two-lesson group (kind 2) at most three days
+// apart, on different days.
+bool spacingForbids(int kind, int a, int b)
+{
+    const int apart = std::abs(dayOfSlot(a) - dayOfSlot(b));
+    const int pa = periodOfSlot(a);
+    const int pb = periodOfSlot(b);
+    if (kind == 1)
+        return apart < 2 || apart > 3 || pa == pb || (pa > 5 && pb > 5);
+    if (kind == 2)
+        return apart < 1 || apart > 3;
+    return false;
+}
+
 // A lesson of the week to be placed: a single-class assignment or a group, as many times as
 // it still needs periods, one period or a consecutive pair at a time.
 struct Unit
@@ -67,6 +82,8 @@ struct Unit
     std::vector<int> forced;                     // fixed starts of a fixed group
     std::vector<int> starts;                     // allowed starts
     std::vector<int> vars;                       // variable of each allowed start
+    // Per day: literals whose true ones count the unit's lessons that day (a pair's twice).
+    std::map<int, std::vector<int>> dayLessons;
 };
 
 // Every hard rule of the week as a satisfiability problem. Each clause may carry a guard
@@ -533,14 +550,8 @@ void Model::computeStarts()
                 ok = it == keptClassDays.end() || !it->second.count(d);
             }
             // The spacing against a lesson of the same subject that stays.
-            for (int h : u.held) {
-                const int apart = std::abs(dayOfSlot(h) - d);
-                if (u.spacing == 1 && (apart < 2 || apart > 3 || periodOfSlot(h) == p ||
-                                       (periodOfSlot(h) > 5 && p > 5)))
-                    ok = false;
-                if (u.spacing == 2 && (apart < 1 || apart > 3))
-                    ok = false;
-            }
+            for (int h : u.held)
+                ok = ok && !spacingForbids(u.spacing, h, s);
             if (ok)
                 u.starts.push_back(s);
         }
@@ -549,6 +560,23 @@ void Model::computeStarts()
                 u.starts.push_back(s);
         }
         std::sort(u.starts.begin(), u.starts.end());
+        // The spacing of two-lesson subjects where the periods open to them allow it (a
+        // lecturer who comes in on two days in a row keeps both lessons).
+        if (u.spacing != 0 && u.held.empty()) {
+            bool possible = false;
+            for (std::size_t i = 0; i < u.starts.size() && !possible; ++i) {
+                for (std::size_t j = i + 1; j < u.starts.size() && !possible; ++j)
+                    possible = !spacingForbids(u.spacing, u.starts[i], u.starts[j]);
+            }
+            if (!possible)
+                u.spacing = 0;
+        }
+        // Lessons on different days only where the week leaves enough days for them.
+        std::set<int> days;
+        for (int s : u.starts)
+            days.insert(dayOfSlot(s));
+        while (static_cast<int>(days.size()) * u.perDay < u.count && u.perDay < u.count)
+            ++u.perDay;
     }
 }
 
@@ -663,32 +691,36 @@ void Problem::build()
 
     // Per unit: how many, how many a day, the spacing, the fixed starts.
     for (Unit &u : m_model.units) {
-        const int g = u.group ? guard(m_model.unitName(u)) : 0;
+        const int g = guard(m_model.unitName(u));
         std::map<int, std::vector<int>> byDay;
         for (std::size_t i = 0; i < u.starts.size(); ++i)
             byDay[dayOfSlot(u.starts[i])].push_back(u.vars[i]);
+        u.dayLessons.clear();
         if (u.perDay == 1) {
             std::vector<int> dayVars;
             for (const auto &[d, vars] : byDay) {
                 m_enc.atMost(vars, 1, g);
-                if (vars.size() == 1) {
-                    dayVars.push_back(vars.front());
-                    continue;
+                int y = vars.front();
+                if (vars.size() > 1) {
+                    // y <-> any start of the day
+                    y = m_enc.newVar();
+                    std::vector<int> any{-y};
+                    for (int v : vars) {
+                        m_enc.clause({-v, y});
+                        any.push_back(v);
+                    }
+                    m_enc.clause(any);
                 }
-                // y <-> any start of the day
-                const int y = m_enc.newVar();
-                std::vector<int> any{-y};
-                for (int v : vars) {
-                    m_enc.clause({-v, y});
-                    any.push_back(v);
-                }
-                m_enc.clause(any);
                 dayVars.push_back(y);
+                u.dayLessons[d].assign(u.length, y);
             }
             m_enc.exactly(dayVars, u.count, g);
         } else {
-            for (const auto &[d, vars] : byDay)
+            for (const auto &[d, vars] : byDay) {
                 m_enc.atMost(vars, u.perDay, g);
+                for (int v : vars)
+                    u.dayLessons[d].insert(u.dayLessons[d].end(), u.length, v);
+            }
             m_enc.exactly(u.vars, u.count, g);
         }
         if (u.spacing != 0) {
@@ -696,13 +728,8 @@ void Problem::build()
                 for (std::size_t j = i + 1; j < u.starts.size(); ++j) {
                     const int a = u.starts[i];
                     const int b = u.starts[j];
-                    const int apart = std::abs(dayOfSlot(a) - dayOfSlot(b));
-                    const int pa = periodOfSlot(a);
-                    const int pb = periodOfSlot(b);
-                    const bool bad =
-                        u.spacing == 1 ? (apart < 2 || apart > 3 || pa == pb || (pa > 5 && pb > 5))
-                                       : (apart > 3);
-                    if (bad && apart != 0)
+                    // Two starts on one day are the day rule's business.
+                    if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
                         m_enc.clause({-u.vars[i], -u.vars[j]}, g);
                 }
             }
@@ -723,6 +750,7 @@ void Problem::build()
     // (teacher, class) -> day -> starts of the teacher's lessons with the class
     std::map<std::pair<int, int>, std::map<int, std::vector<int>>> teacherClassDays;
     std::map<std::pair<int, int>, int> teacherClassStarts;
+    std::map<int, std::vector<const Unit *>> teacherUnits;
     for (const Unit &u : m_model.units) {
         for (std::size_t i = 0; i < u.starts.size(); ++i) {
             for (int k = 0; k < u.length; ++k) {
@@ -750,9 +778,10 @@ void Problem::build()
         const auto kept = m_model.teacherDayLessons.find(id);
         for (int d = 1; d <= 6; ++d) {
             std::vector<int> lits;
-            for (const auto &[s, l] : cover.bySlot) {
-                if (dayOfSlot(s) == d)
-                    lits.insert(lits.end(), l.begin(), l.end());
+            for (const Unit *u : teacherUnits[id]) {
+                const auto it = u->dayLessons.find(d);
+                if (it != u->dayLessons.end())
+                    lits.insert(lits.end(), it->second.begin(), it->second.end());
             }
             const int stays = kept == m_model.teacherDayLessons.end() ? 0 : kept->second[d];
             m_enc.atMost(lits, std::max(0, 5 - stays), g);
@@ -837,6 +866,8 @@ CompletionResult CompletionStage::run()
     int answer = 0;
     {
         auto solver = std::make_unique<CaDiCaL::Solver>();
+        // Tuned for problems that have an answer: the usual case.
+        solver->configure("sat");
         Problem problem(model, *solver, false);
         // Start from where the earlier steps put things.
         for (const Unit &u : model.units) {
