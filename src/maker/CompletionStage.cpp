@@ -762,12 +762,16 @@ void Problem::build()
                 for (int room : u.rooms)
                     rooms[room].bySlot[s].push_back(u.vars[i]);
             }
-            if (!u.group)
-                teacherClassDays[{u.teachers.front(), u.classes.front()}][dayOfSlot(u.starts[i])]
-                    .push_back(u.vars[i]);
         }
-        if (!u.group)
-            teacherClassStarts[{u.teachers.front(), u.classes.front()}] += u.count;
+        for (int id : u.teachers)
+            teacherUnits[id].push_back(&u);
+        if (!u.group) {
+            const std::pair<int, int> key{u.teachers.front(), u.classes.front()};
+            for (const auto &[d, lits] : u.dayLessons)
+                teacherClassDays[key][d].push_back(lits.front());
+            // Two a day are allowed already: no rule of one a day for the pair of them.
+            teacherClassStarts[key] += u.perDay == 1 ? u.count : 1000;
+        }
     }
 
     for (const auto &[id, cover] : teachers) {
@@ -868,6 +872,7 @@ CompletionResult CompletionStage::run()
         auto solver = std::make_unique<CaDiCaL::Solver>();
         // Tuned for problems that have an answer: the usual case.
         solver->configure("sat");
+        solver->set("quiet", 1);
         Problem problem(model, *solver, false);
         // Start from where the earlier steps put things.
         for (const Unit &u : model.units) {
@@ -926,6 +931,7 @@ CompletionResult CompletionStage::run()
     // No timetable exists: find a small set of requirements that cannot hold together.
     s.setLabel2(MakerTexts::CompletionExplaining());
     CaDiCaL::Solver solver;
+    solver.set("quiet", 1);
     Problem problem(model, solver, true);
     solver.connect_terminator(&budget);
     std::vector<Problem::Guard> core = problem.guards;
