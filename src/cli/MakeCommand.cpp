@@ -132,6 +132,8 @@ int runMake(const Invocation &inv)
     options.acceptUnplaced = *accept;
     options.sameDayLimit = *sameDay;
     options.completionSeconds = *timeLimit;
+    // Step 4 need not retry what the completion stage will place anyway.
+    options.completionFollows = first <= 4 && last == Maker::kCompletionStep;
     for (int i = 0; i < 5; ++i)
         options.douji[i] = douji[i] == u'1';
 
@@ -188,6 +190,9 @@ int runMake(const Invocation &inv)
             }
         }
     }
+    // The completion stage places what the steps before it left: its result is the run's.
+    if (last == Maker::kCompletionStep && maker.lastCompletion().complete())
+        allSucceeded = true;
     const MakerSummary summary =
         summarizeTimetable(maker.work().school(), maker.work().timetable());
     inv.out << u"placed "_s << summary.placed << u" of "_s << summary.lessons

@@ -4,8 +4,8 @@
 #include "data/TextUtil.h"
 #include "maker/AdjustmentPass.h"
 #include "maker/LoadRules.h"
-#include "maker/MakerWorkspace.h"
 #include "maker/MakerTexts.h"
+#include "maker/MakerWorkspace.h"
 
 #include <algorithm>
 #include <vector>
@@ -108,7 +108,8 @@ SingleStep::Result SingleStep::MakeTandoku()
         }
         s.failuresChanged();
 
-        bool done = unplaced < 1;
+        // The completion stage places the rest, moving lessons as it must.
+        bool done = unplaced < 1 || s.options().completionFollows;
         if (!done) {
             adjustment.NullDisp();
             s.setLabel2(MakerTexts::Adjusting());
