@@ -3,8 +3,8 @@
 #include "board/LessonCodes.h"
 #include "data/TextUtil.h"
 #include "maker/LoadRules.h"
-#include "maker/MakerTexts.h"
 #include "maker/MakerWorkspace.h"
+#include "maker/MakerTexts.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "board/LessonCodes.h"
 #include "data/TextUtil.h"
-#include "maker/MakerTexts.h"
 #include "maker/MakerWorkspace.h"
+#include "maker/MakerTexts.h"
 
 #include <algorithm>
 #include <vector>
