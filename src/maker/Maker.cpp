@@ -6,6 +6,7 @@
 #include "maker/GroupStep.h"
 #include "maker/LecturerStep.h"
 #include "maker/MakerTexts.h"
+#include "maker/SchoolCheck.h"
 #include "maker/SingleStep.h"
 
 #include <set>
@@ -148,6 +149,10 @@ StepResult Maker::runChosen()
 
 QStringList Maker::checkSchool()
 {
+    // Absurd records first: the counts would only repeat them in other words.
+    const QStringList records = schoolRecordProblems(m_work->school(), m_work->timetable());
+    if (!records.isEmpty())
+        return records;
     return CompletionStage(*m_work).simpleCounts();
 }
 

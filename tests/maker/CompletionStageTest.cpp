@@ -272,6 +272,73 @@ TEST(CompletionStage, StepOneRefusesAnImpossibleSchoolBeforeEmptyingAnything)
     EXPECT_TRUE(run.answers.messages().join(u'\n').contains(MakerTexts::CompletionRefused()));
 }
 
+// Records no timetable can come from: step 1 names the record and the field and empties
+// nothing.
+TEST(CompletionStage, StepOneRefusesAbsurdRecords)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TestSchool &)> spoil;
+        QString named;
+    };
+    auto editMaster = [](TestSchool &s, int id, const std::function<void(MasterRec &)> &change) {
+        MasterRec rec = s.store().master(s.recordOf(id));
+        change(rec);
+        s.store().writeMaster(s.recordOf(id), rec);
+    };
+    auto editGroup = [](TestSchool &s, const std::function<void(TenkaiRec &)> &change) {
+        TenkaiRec rec = s.store().tenkai(TenkaiNo(u"1-A"_s));
+        change(rec);
+        s.store().writeTenkai(TenkaiNo(u"1-A"_s), rec);
+    };
+    const std::vector<Case> cases = {
+        {"lessons a week beyond 9",
+         [&](TestSchool &s) { editMaster(s, 2, [](MasterRec &r) { r.assign[0].periods = 12; }); },
+         u"単位 12"_s},
+        {"negative lessons a week",
+         [&](TestSchool &s) { editMaster(s, 2, [](MasterRec &r) { r.assign[0].periods = -3; }); },
+         u"単位 -3"_s},
+        {"assignments beyond the week",
+         [&](TestSchool &s) {
+             editMaster(s, 2, [](MasterRec &r) {
+                 for (int k = 0; k < 4; ++k) {
+                     r.assign[k].classCode = u"1-"_s + QString::number(k + 1);
+                     r.assign[k].subject = u"数学"_s;
+                     r.assign[k].periods = 9;
+                 }
+             });
+         },
+         u"週の時限数 30"_s},
+        {"staff number twice",
+         [&](TestSchool &s) { editMaster(s, 3, [](MasterRec &r) { r.id = 2; }); }, u"職員番号 2"_s},
+        {"staff number beyond 100",
+         [&](TestSchool &s) { editMaster(s, 3, [](MasterRec &r) { r.id = 300; }); },
+         u"職員番号 300"_s},
+        {"group lessons beyond 9",
+         [&](TestSchool &s) { editGroup(s, [](TenkaiRec &g) { g.periods = 40; }); }, u"展開 1-A"_s},
+        {"group teacher beyond 100",
+         [&](TestSchool &s) { editGroup(s, [](TenkaiRec &g) { g.teacher[1] = 700; }); },
+         u"教員 2"_s},
+        {"group fixed day beyond Saturday",
+         [&](TestSchool &s) { editGroup(s, [](TenkaiRec &g) { g.placeDay[0] = 9; }); },
+         u"固定曜日 1"_s},
+    };
+    for (const Case &c : cases) {
+        TestSchool school;
+        school.teacher(2, u"乙"_s).assign(u"1-1"_s, u"英語"_s, 2, 101);
+        school.teacher(3, u"丙"_s).assign(u"1-2"_s, u"国語"_s, 2, 102);
+        school.group(u"1-A"_s, u"選択"_s, 1).classes({3}).lesson(3, u"物理"_s);
+        school.place(2, 1, 1, u"1-1"_s);
+        c.spoil(school);
+        MakerRun run(school, 1);
+        EXPECT_EQ(run->run(1), StepResult::Failed) << c.name;
+        EXPECT_TRUE(run->lastRefusal().join(u'\n').contains(c.named))
+            << c.name << ": " << run->lastRefusal().join(u'\n').toStdString();
+        EXPECT_EQ(school.slot(2, 1, 1).code, u"1-1"_s) << c.name;
+    }
+}
+
 TEST(CompletionStage, StopLeavesTheTimetableAsItWas)
 {
     TestSchool school;
