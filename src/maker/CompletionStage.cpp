@@ -651,8 +651,10 @@ QStringList Model::countFindings() const
 class Problem
 {
 public:
-    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded)
-        : m_model(model), m_enc(solver), m_guarded(guarded)
+    // relaxed: a teacher's lessons with one class may share a day and a day may hold more
+    // than five lessons.
+    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, bool relaxed = false)
+        : m_model(model), m_enc(solver), m_guarded(guarded), m_relaxed(relaxed)
     {
         build();
     }
@@ -678,6 +680,7 @@ private:
     Model &m_model;
     Encoder m_enc;
     bool m_guarded;
+    bool m_relaxed;
 };
 
 void Problem::build()
@@ -692,11 +695,14 @@ void Problem::build()
     // Per unit: how many, how many a day, the spacing, the fixed starts.
     for (Unit &u : m_model.units) {
         const int g = guard(m_model.unitName(u));
+        // Relaxed, a teacher's own lessons keep only the rules of the teacher and the class.
+        const bool loose = m_relaxed && !u.group;
+        const int perDay = loose ? u.count : u.perDay;
         std::map<int, std::vector<int>> byDay;
         for (std::size_t i = 0; i < u.starts.size(); ++i)
             byDay[dayOfSlot(u.starts[i])].push_back(u.vars[i]);
         u.dayLessons.clear();
-        if (u.perDay == 1) {
+        if (perDay == 1) {
             std::vector<int> dayVars;
             for (const auto &[d, vars] : byDay) {
                 m_enc.atMost(vars, 1, g);
@@ -717,13 +723,13 @@ void Problem::build()
             m_enc.exactly(dayVars, u.count, g);
         } else {
             for (const auto &[d, vars] : byDay) {
-                m_enc.atMost(vars, u.perDay, g);
+                m_enc.atMost(vars, perDay, g);
                 for (int v : vars)
                     u.dayLessons[d].insert(u.dayLessons[d].end(), u.length, v);
             }
             m_enc.exactly(u.vars, u.count, g);
         }
-        if (u.spacing != 0) {
+        if (u.spacing != 0 && !loose) {
             for (std::size_t i = 0; i < u.starts.size(); ++i) {
                 for (std::size_t j = i + 1; j < u.starts.size(); ++j) {
                     const int a = u.starts[i];
@@ -788,12 +794,13 @@ void Problem::build()
                     lits.insert(lits.end(), it->second.begin(), it->second.end());
             }
             const int stays = kept == m_model.teacherDayLessons.end() ? 0 : kept->second[d];
-            m_enc.atMost(lits, std::max(0, 5 - stays), g);
+            if (!m_relaxed)
+                m_enc.atMost(lits, std::max(0, 5 - stays), g);
         }
     }
     // A teacher's lessons with one class on different days, where the week has the days.
     for (const auto &[key, days] : teacherClassDays) {
-        if (teacherClassStarts[key] > static_cast<int>(days.size()))
+        if (m_relaxed || teacherClassStarts[key] > static_cast<int>(days.size()))
             continue;
         const int g = guard(MakerTexts::CompletionTeacher(m_model.teacherName(key.first)));
         for (const auto &[d, lits] : days)
@@ -868,12 +875,16 @@ CompletionResult CompletionStage::run()
 
     Budget budget(s, clock, limitMs);
     int answer = 0;
-    {
+    // A school whose own week breaks a day rule somewhere (a teacher with six lessons on the
+    // one day left open) is solved once more with the teacher's day rules as preferences.
+    for (const bool relaxed : {false, true}) {
+        if (relaxed && answer != 20)
+            break;
         auto solver = std::make_unique<CaDiCaL::Solver>();
         // Tuned for problems that have an answer: the usual case.
         solver->configure("sat");
         solver->set("quiet", 1);
-        Problem problem(model, *solver, false);
+        Problem problem(model, *solver, false, relaxed);
         // Start from where the earlier steps put things.
         for (const Unit &u : model.units) {
             for (std::size_t i = 0; i < u.starts.size(); ++i)
@@ -917,6 +928,7 @@ CompletionResult CompletionStage::run()
             if (!pending.commit())
                 throw MakerWriteError{pending.lastError()};
             s.markTableChanged();
+            result.relaxed = relaxed;
             s.setLabel2(MakerTexts::Success());
             return finish(CompletionResult::Status::Complete);
         }
@@ -932,7 +944,7 @@ CompletionResult CompletionStage::run()
     s.setLabel2(MakerTexts::CompletionExplaining());
     CaDiCaL::Solver solver;
     solver.set("quiet", 1);
-    Problem problem(model, solver, true);
+    Problem problem(model, solver, true, true);
     solver.connect_terminator(&budget);
     std::vector<Problem::Guard> core = problem.guards;
     auto solveWith = [&](const std::vector<Problem::Guard> &assumed) {

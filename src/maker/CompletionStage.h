@@ -24,6 +24,9 @@ struct CompletionResult
     int lessons = 0; // lessons a week the stage placed (movable ones)
     int kept = 0;    // of those, in the period they held before
     double seconds = 0;
+    // The week could only be completed with a teacher's lessons with one class on one day,
+    // or more than five lessons on a day.
+    bool relaxed = false;
 
     bool complete() const { return status == Status::Complete; }
 };
@@ -33,7 +36,9 @@ struct CompletionResult
 // in a period; a group occupies all its teachers, classes and rooms; a pair takes two adjacent
 // periods of one day; a teacher's lessons with one class on different days; a group's lessons
 // on different days (two a day for groups above the same-day limit); at most five lessons a
-// teacher a day; the spacing of two-lesson subjects and groups. Fixed lessons, LHR, meetings,
+// teacher a day; the spacing of two-lesson subjects and groups. When no week keeps the
+// teachers' two day rules (one class once a day, five lessons a day), it is solved once more
+// with them as preferences and CompletionResult::relaxed says so. Fixed lessons, LHR, meetings,
 // closed periods and fixed groups stay where they are. The earlier placements are the
 // starting point, and as many are kept as the search allows.
 //

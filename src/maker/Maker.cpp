@@ -129,7 +129,8 @@ StepResult Maker::runChosen()
         m_completion = CompletionStage(s).run();
         switch (m_completion.status) {
         case CompletionResult::Status::Complete:
-            s.setLabel2(MakerTexts::CompletionDone(m_completion.lessons, m_completion.kept));
+            s.setLabel2(MakerTexts::CompletionDone(m_completion.lessons, m_completion.kept) +
+                        (m_completion.relaxed ? MakerTexts::CompletionRelaxed() : QString()));
             return StepResult::Success;
         case CompletionResult::Status::Stopped:
             return StepResult::Stopped;

@@ -70,6 +70,10 @@ struct MakerTexts
         return u"固定コマ " + code + u' ' + when;
     }
     static QString CompletionDone(int lessons, int kept);
+    static QString CompletionRelaxed()
+    {
+        return QStringLiteral(" 1日の授業数・同じクラスの同日授業の条件は一部満たせませんでした");
+    }
 
     // A fixed consecutive group lesson without a day and period of its own.
     static QString UnfixedConsecutiveLesson(const QString &code, int lesson);
