@@ -203,6 +203,12 @@ public:
     }
     bool stopped = false;
     bool outOfTime = false;
+    // Moves the end of the budget (milliseconds on the clock).
+    void setLimit(qint64 limitMs)
+    {
+        m_limitMs = limitMs;
+        outOfTime = false;
+    }
 
 private:
     MakerWorkspace &m_work;
@@ -877,9 +883,13 @@ CompletionResult CompletionStage::run()
     int answer = 0;
     // A school whose own week breaks a day rule somewhere (a teacher with six lessons on the
     // one day left open) is solved once more with the teacher's day rules as preferences.
+    // The strict week may take half the budget; a proof that it has no answer may take long.
+    budget.setLimit(limitMs / 2);
     for (const bool relaxed : {false, true}) {
-        if (relaxed && answer != 20)
+        if (relaxed && answer != 20 && !budget.outOfTime)
             break;
+        if (relaxed)
+            budget.setLimit(limitMs);
         auto solver = std::make_unique<CaDiCaL::Solver>();
         // Tuned for problems that have an answer: the usual case.
         solver->configure("sat");
