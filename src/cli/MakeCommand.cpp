@@ -12,7 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace soranowa::cli {
 namespace {
 
-const QStringList kStepCaptions{u"講師と固定コマ"_s, u"連続コマ"_s, u"同時展開"_s, u"単独コマ"_s};
+const QStringList kStepCaptions{u"講師と固定コマ"_s, u"連続コマ"_s, u"同時展開"_s, u"単独コマ"_s,
+                                u"仕上げ"_s};
 
 // Progress on the error stream, so that the results on the output stay clean.
 class ProgressLines : public MakerProgress
@@ -33,12 +34,17 @@ bool parseSteps(const Invocation &inv, int *first, int *last)
 {
     const QString steps = inv.option(u"steps"_s);
     const QString step = inv.option(u"step"_s);
-    if (!steps.isEmpty() && !step.isEmpty()) {
-        inv.err << u"--steps と --step は一緒に指定できません。\n"_s;
+    const bool complete = inv.flag(u"complete"_s);
+    if (int(!steps.isEmpty()) + int(!step.isEmpty()) + int(complete) > 1) {
+        inv.err << u"--steps、--step、--complete はどれか一つだけ指定できます。\n"_s;
         return false;
     }
+    if (complete) {
+        *first = *last = Maker::kCompletionStep;
+        return true;
+    }
     if (!step.isEmpty()) {
-        const auto n = intOption(inv, u"step"_s, 1, 4);
+        const auto n = intOption(inv, u"step"_s, 1, 5);
         if (!n)
             return false;
         *first = *last = *n;
@@ -48,10 +54,10 @@ bool parseSteps(const Invocation &inv, int *first, int *last)
     *last = 4;
     if (steps.isEmpty())
         return true;
-    static const QRegularExpression range(u"^([1-4])(?:-([1-4]))?$"_s);
+    static const QRegularExpression range(u"^([1-5])(?:-([1-5]))?$"_s);
     const auto match = range.match(steps);
     if (!match.hasMatch() || (match.hasCaptured(2) && match.captured(2) < match.captured(1))) {
-        inv.err << u"--steps は 1-4 や 2-3 のように 1..4 の範囲で指定してください: "_s << steps
+        inv.err << u"--steps は 1-5 や 2-3 のように 1..5 の範囲で指定してください: "_s << steps
                 << u'\n';
         return false;
     }
@@ -62,8 +68,8 @@ bool parseSteps(const Invocation &inv, int *first, int *last)
 
 int runMake(const Invocation &inv)
 {
-    const QStringList withValue{u"steps"_s,    u"step"_s,          u"seed"_s,    u"accept"_s,
-                                u"same-day"_s, u"douji-options"_s, u"continue"_s};
+    const QStringList withValue{u"steps"_s,    u"step"_s,          u"seed"_s,     u"accept"_s,
+                                u"same-day"_s, u"douji-options"_s, u"continue"_s, u"time-limit"_s};
     for (qsizetype i = 0; i < inv.args.size(); ++i) {
         const QString &a = inv.args[i];
         const QString name = a.startsWith(u"--"_s) ? a.mid(2).section(u'=', 0, 0) : QString();
@@ -72,7 +78,7 @@ int runMake(const Invocation &inv)
                 inv.err << a << u" に値がありません。\n"_s;
                 return 2;
             }
-        } else if (name != u"quiet"_s) {
+        } else if (name != u"quiet"_s && name != u"complete"_s) {
             inv.err << u"make: 不明な引数です: "_s << a
                     << u"\nsoranowa-cli make --help で使い方を表示します。\n"_s;
             return 2;
@@ -85,7 +91,8 @@ int runMake(const Invocation &inv)
         return 2;
     const auto accept = intOption(inv, u"accept"_s, 0, 5, 0);
     const auto sameDay = intOption(inv, u"same-day"_s, 1, 5, 3);
-    if (!accept || !sameDay)
+    const auto timeLimit = intOption(inv, u"time-limit"_s, 1, 86400, 60);
+    if (!accept || !sameDay || !timeLimit)
         return 2;
     const QString douji = inv.option(u"douji-options"_s, u"11111"_s);
     static const QRegularExpression bits(u"^[01]{5}$"_s);
@@ -124,6 +131,9 @@ int runMake(const Invocation &inv)
     MakerOptions &options = maker.options();
     options.acceptUnplaced = *accept;
     options.sameDayLimit = *sameDay;
+    options.completionSeconds = *timeLimit;
+    // Step 4 need not retry what the completion stage will place anyway.
+    options.completionFollows = first <= 4 && last == Maker::kCompletionStep;
     for (int i = 0; i < 5; ++i)
         options.douji[i] = douji[i] == u'1';
 
@@ -131,10 +141,21 @@ int runMake(const Invocation &inv)
     for (int step = first; step <= last; ++step) {
         const StepResult result = maker.run(step);
         inv.out << u"== "_s << step << u' ' << kStepCaptions[step - 1] << u" ==\n"_s;
-        for (const QString &message : answers.takeMessages()) {
+        const QStringList messages = answers.takeMessages();
+        for (const QString &message : messages) {
             // The step's own confirmation is answered by running the command.
             if (message != MakerTexts::ConfirmStep(step))
                 inv.out << message << u'\n';
+        }
+        // A failure reaches the error stream too, also with --quiet.
+        if (result == StepResult::Failed) {
+            inv.err << u"make: "_s << step << u' ' << kStepCaptions[step - 1] << u": "_s;
+            const QString status = maker.state().Label2;
+            inv.err << (status.isEmpty() ? u"失敗しました"_s : status) << u'\n';
+            for (const QString &message : messages) {
+                if (message != MakerTexts::ConfirmStep(step))
+                    inv.err << message << u'\n';
+            }
         }
         const QString status = maker.state().Label2;
         switch (result) {
@@ -150,6 +171,14 @@ int runMake(const Invocation &inv)
             allSucceeded = false;
             break;
         }
+        if (step == Maker::kCompletionStep && result == StepResult::Success) {
+            const CompletionResult &done = maker.lastCompletion();
+            inv.out << u"completion: "_s << done.lessons << u" lessons placed, "_s << done.kept
+                    << u" kept in place, "_s << QString::number(done.seconds, 'f', 2) << u" s\n"_s;
+        }
+        // A refused school is left as it was: no later step runs either.
+        if (!maker.lastRefusal().isEmpty())
+            break;
         if (step == 4 && !maker.state().failures.isEmpty()) {
             inv.out << u"教員\tｸﾗｽ\t教室\t科目\tox\n"_s;
             const SchoolRecords &school = maker.work().school();
@@ -161,6 +190,9 @@ int runMake(const Invocation &inv)
             }
         }
     }
+    // The completion stage places what the steps before it left: its result is the run's.
+    if (last == Maker::kCompletionStep && maker.lastCompletion().complete())
+        allSucceeded = true;
     const MakerSummary summary =
         summarizeTimetable(maker.work().school(), maker.work().timetable());
     inv.out << u"placed "_s << summary.placed << u" of "_s << summary.lessons
@@ -169,23 +201,29 @@ int runMake(const Invocation &inv)
 }
 
 const Registrar registrar(
-    {u"make"_s, u"the automatic timetable maker, steps 1 to 4"_s,
-     u"soranowa-cli [--prog-dir DIR] make [--steps 1-4 | --step N] [--seed N] [--accept 0..5]\n"
-     u"                  [--same-day 1..5] [--douji-options 11111] [--continue yes|no] "
-     u"[--quiet]\n\n"
+    {u"make"_s, u"the automatic timetable maker, steps 1 to 5"_s,
+     u"soranowa-cli [--prog-dir DIR] make [--steps 1-5 | --step N | --complete] [--seed N]\n"
+     u"                  [--accept 0..5] [--same-day 1..5] [--douji-options 11111]\n"
+     u"                  [--continue yes|no] [--time-limit SECONDS] [--quiet]\n\n"
      u"Fills Table.Dat of the data folder as the screen 時間割自動作成 does, running its steps "
      u"in order: 1 講師と固定コマ (starts the timetable over: groups with a part-time lecturer, "
      u"groups with a fixed day and period, the lecturers' lessons), 2 連続コマ (consecutive "
      u"pairs), 3 同時展開 (the other simultaneous-expansion groups), 4 単独コマ (the remaining "
-     u"single-class lessons and the adjustment by exchanges). Each step keeps what the earlier "
-     u"steps placed; every placement is written at once.\n\n"
+     u"single-class lessons and the adjustment by exchanges), 5 仕上げ (places every lesson still "
+     u"missing, moving what steps 1-4 placed where it must; written once at the end, all or "
+     u"nothing; when no timetable exists it says why and writes nothing). Steps 1-4 keep what "
+     u"the earlier steps placed and write every placement at once. Before step 1 empties "
+     u"anything, a school that cannot be timetabled is refused with the reason.\n\n"
      u"For each step it prints the step's messages and its last progress text; for step 4 "
      u"the lessons it could not place at first (teacher, class, room, subject, the mark of "
      u"the adjustment: o.. placed, x.. not placed); at the end the line \"placed P of L "
      u"lessons, unplaced U\", L being the lessons a week of all assignments and groups. The "
-     u"exit status is 0 when every step ended with success, 1 otherwise, 2 for bad options.\n\n"
+     u"exit status is 0 when every step ended with success, 1 otherwise (the failure is also "
+     u"written to the error stream, with --quiet too), 2 for bad options.\n\n"
      u"Options:\n"
      u"  --steps A-B         run steps A to B (default 1-4); --step N runs one step\n"
+     u"  --complete          run step 5 alone on the current timetable\n"
+     u"  --time-limit S      step 5 gives up after S seconds (default 60)\n"
      u"  --seed N            a seed for the random draws, for repeatable runs (default: the "
      u"clock)\n"
      u"  --accept N          step 4 ends with success when at most N lessons stay unplaced "

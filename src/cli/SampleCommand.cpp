@@ -23,7 +23,7 @@ int runSample(const Invocation &inv)
                 inv.err << a << u" に値がありません。(--"_s << name << u" VALUE)\n"_s;
                 return 2;
             }
-        } else if (name != u"force"_s) {
+        } else if (name != u"force"_s && name != u"tight"_s) {
             inv.err << u"sample: 不明な引数です: "_s << a
                     << u"\nsoranowa-cli sample --help で使い方を表示します。\n"_s;
             return 2;
@@ -38,6 +38,7 @@ int runSample(const Invocation &inv)
         return 2;
     }
     options.preset = *preset;
+    options.tight = inv.flag(u"tight"_s);
     const QString seedText = inv.option(u"seed"_s, u"1"_s);
     bool seedOk = false;
     options.seed = seedText.toULongLong(&seedOk);
@@ -93,7 +94,7 @@ int runSample(const Invocation &inv)
 const Registrar registrar(
     {u"sample"_s, u"write a synthetic demo school into the program folder"_s,
      u"soranowa-cli [--prog-dir DIR] sample [--preset small|medium|large] [--seed N]\n"
-     u"                                     [--solution FILE] [--force]\n\n"
+     u"                                     [--solution FILE] [--tight] [--force]\n\n"
      u"Writes an invented senior high school into the program folder: the settings file "
      u"(ケルノバ.ini, with the program folder as data folder; the passwords are kept), the club "
      u"list BUKATSU, and Master.Dat, Table.Dat, Tenkai.Dat and an empty Kantoku.Dat.\n\n"
@@ -116,6 +117,8 @@ const Registrar registrar(
      u"(default 1)\n"
      u"  --solution FILE  also write the planted timetable in Table.Dat format (492-byte "
      u"records by staff number)\n"
+     u"  --tight          close most free periods of the full-time teachers (each keeps one "
+     u"free period in five): a tight school, still with its planted timetable\n"
      u"  --force          overwrite a school that already has staff; without it, a program "
      u"folder or data folder with staff is left untouched and the command fails"_s,
      runSample});

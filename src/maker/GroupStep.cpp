@@ -103,6 +103,9 @@ GroupStep::Result GroupStep::MakeDouji()
             if (!failed)
                 s.addList1(code);
         }
+        // What one pass could not place is left to the completion stage that runs next.
+        if (failed && s.options().completionFollows)
+            return Result::Failed;
         if (failed)
             continue;
         s.setLabel2(QString::number(k + 1) + MakerTexts::PassSuccess());

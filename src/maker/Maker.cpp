@@ -6,6 +6,7 @@
 #include "maker/GroupStep.h"
 #include "maker/LecturerStep.h"
 #include "maker/MakerTexts.h"
+#include "maker/SchoolCheck.h"
 #include "maker/SingleStep.h"
 
 #include <set>
@@ -33,7 +34,7 @@ void Maker::toolbarClicked()
 void Maker::chooseStep(int step)
 {
     toolbarClicked();
-    if (step < 1 || step > 4)
+    if (step < 1 || step > kCompletionStep)
         return;
     m_work->state().StepNo = step;
     m_work->setLabel6(MakerTexts::StepChosen(step));
@@ -67,6 +68,13 @@ StepResult Maker::runChosen()
     case 1: {
         if (!s.confirm(MakerTexts::ConfirmStep(1)))
             return StepResult::Cancelled;
+        // A school that cannot be timetabled is refused before anything is emptied.
+        m_refusal = checkSchool();
+        if (!m_refusal.isEmpty()) {
+            s.setLabel2(MakerTexts::CompletionImpossible());
+            s.inform(MakerTexts::CompletionRefused() + u'\n' + m_refusal.join(u'\n'));
+            return StepResult::Failed;
+        }
         s.setLabel6(MakerTexts::StepRunning(1));
         LecturerStep lecturers(s);
         lecturers.MakeKoushi0();
@@ -114,9 +122,39 @@ StepResult Maker::runChosen()
         }
         return StepResult::Failed;
     }
+    case kCompletionStep: {
+        if (!s.confirm(MakerTexts::ConfirmStep(kCompletionStep)))
+            return StepResult::Cancelled;
+        s.setLabel6(MakerTexts::StepRunning(kCompletionStep));
+        m_completion = CompletionStage(s).run();
+        switch (m_completion.status) {
+        case CompletionResult::Status::Complete:
+            s.setLabel2(MakerTexts::CompletionDone(m_completion.lessons, m_completion.kept) +
+                        (m_completion.relaxed ? MakerTexts::CompletionRelaxed() : QString()));
+            return StepResult::Success;
+        case CompletionResult::Status::Stopped:
+            return StepResult::Stopped;
+        case CompletionResult::Status::Impossible:
+        case CompletionResult::Status::OutOfTime:
+            s.setLabel2(MakerTexts::CompletionImpossible());
+            s.inform(MakerTexts::CompletionImpossible() + u'\n' +
+                     m_completion.explanation.join(u'\n'));
+            return StepResult::Failed;
+        }
+        return StepResult::Failed;
+    }
     default:
         return StepResult::NotRun;
     }
+}
+
+QStringList Maker::checkSchool()
+{
+    // Absurd records first: the counts would only repeat them in other words.
+    const QStringList records = schoolRecordProblems(m_work->school(), m_work->timetable());
+    if (!records.isEmpty())
+        return records;
+    return CompletionStage(*m_work).simpleCounts();
 }
 
 void Maker::close()

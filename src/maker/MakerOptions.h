@@ -24,6 +24,11 @@ struct MakerOptions
     int sameDayLimit = 3;
     // Combo2: when at most this many single lessons stay unplaced, the step offers to stop.
     int acceptUnplaced = 0;
+    // Step 4 ends after its first pass, without the adjustment, leaving what it could not
+    // place to the completion stage that runs next (no new passes, no questions).
+    bool completionFollows = false;
+    // The completion stage gives up after this many seconds.
+    int completionSeconds = 60;
 
     static QStringList doujiCaptions()
     {

@@ -13,6 +13,8 @@ QString MakerTexts::ConfirmStep(int step)
         return u"連続コマを登録します。"_s;
     case 4:
         return u"単独コマを登録します。"_s;
+    case 5:
+        return u"残りのコマを全て入れて時間割を仕上げます。"_s;
     default:
         return {};
     }
@@ -29,6 +31,8 @@ QString MakerTexts::StepChosen(int step)
         return u"同時展開コマを登録します"_s;
     case 4:
         return u"単独コマを登録します"_s;
+    case 5:
+        return u"時間割を仕上げます"_s;
     default:
         return u"メッセージ"_s;
     }
@@ -45,6 +49,8 @@ QString MakerTexts::StepRunning(int step)
         return u"同時展開コマを埋め込み中..."_s;
     case 4:
         return u"単独授業コマを埋め込み中..."_s;
+    case 5:
+        return u"時間割を仕上げ中..."_s;
     default:
         return {};
     }
@@ -54,6 +60,54 @@ QString MakerTexts::UnfixedConsecutiveLesson(const QString &code, int lesson)
 {
     return code + u"の"_s + QString::number(lesson) +
            u"コマ目は曜日と時限が固定されていないため、連続コマとして登録しませんでした。"_s;
+}
+
+QString MakerTexts::CompletionSearching(int seconds)
+{
+    return u"仕上げ: 探索中... "_s + QString::number(seconds) + u" 秒"_s;
+}
+
+QString MakerTexts::CompletionTeacherCount(const QString &teacher, int lessons, int open)
+{
+    return u"教員 "_s + teacher + u": 授業 "_s + QString::number(lessons) +
+           u" コマに対し、入れられる時限が "_s + QString::number(open) + u" コマしかありません。"_s;
+}
+
+QString MakerTexts::CompletionClassCount(const QString &classCode, int lessons, int open)
+{
+    return u"クラス "_s + classCode + u": 授業 "_s + QString::number(lessons) +
+           u" コマに対し、空いている時限が "_s + QString::number(open) + u" コマしかありません。"_s;
+}
+
+QString MakerTexts::CompletionRoomCount(const QString &room, int lessons, int open)
+{
+    return u"教室 "_s + room + u": 授業 "_s + QString::number(lessons) +
+           u" コマに対し、使える時限が "_s + QString::number(open) + u" コマしかありません。"_s;
+}
+
+QString MakerTexts::CompletionTooFewPeriods(const QString &lesson, int lessons, int possible)
+{
+    return lesson + u": "_s + QString::number(lessons) + u" コマ必要ですが、入れられる時限が "_s +
+           QString::number(possible) + u" コマしかありません。"_s;
+}
+
+QString MakerTexts::CompletionOutOfTime(int seconds)
+{
+    return QString::number(seconds) +
+           u" 秒以内に時間割を完成できませんでした。制限時間を延ばして再実行して下さい。"_s;
+}
+
+QString MakerTexts::CompletionConflict(const QStringList &names)
+{
+    if (names.isEmpty())
+        return u"全ての条件を同時に満たす時間割はありません。"_s;
+    return u"次の条件を同時に満たす時間割はありません: "_s + names.join(u"、"_s);
+}
+
+QString MakerTexts::CompletionDone(int lessons, int kept)
+{
+    return u"成功！ ("_s + QString::number(lessons) + u" コマ中 "_s + QString::number(kept) +
+           u" コマはそのまま)"_s;
 }
 
 } // namespace soranowa

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace soranowa {
 
@@ -41,6 +42,39 @@ struct MakerTexts
     {
         return QStringLiteral("人だけコマ入れが出来ませんでした。終了しますか？");
     }
+    // The completion stage ("仕上げ").
+    static QString CompletionPreparing() { return QStringLiteral("仕上げ: 条件を組み立て中..."); }
+    static QString CompletionSearching(int seconds);
+    static QString CompletionWriting() { return QStringLiteral("仕上げ: 書き込み中..."); }
+    static QString CompletionExplaining()
+    {
+        return QStringLiteral("仕上げ: 原因を調べています...");
+    }
+    static QString CompletionImpossible() { return QStringLiteral("時間割を完成できません。"); }
+    static QString CompletionRefused()
+    {
+        return QStringLiteral("この条件では時間割を作成できないため、何も変更しませんでした。");
+    }
+    static QString CompletionTeacherCount(const QString &teacher, int lessons, int open);
+    static QString CompletionClassCount(const QString &classCode, int lessons, int open);
+    static QString CompletionRoomCount(const QString &room, int lessons, int open);
+    static QString CompletionTooFewPeriods(const QString &lesson, int lessons, int possible);
+    static QString CompletionOutOfTime(int seconds);
+    static QString CompletionConflict(const QStringList &names);
+    // Names of what a conflict involves.
+    static QString CompletionTeacher(const QString &name) { return u"教員 " + name; }
+    static QString CompletionClass(const QString &code) { return u"クラス " + code; }
+    static QString CompletionRoom(const QString &room) { return u"教室 " + room; }
+    static QString CompletionFixedPlacement(const QString &code, const QString &when)
+    {
+        return u"固定コマ " + code + u' ' + when;
+    }
+    static QString CompletionDone(int lessons, int kept);
+    static QString CompletionRelaxed()
+    {
+        return QStringLiteral(" 1日の授業数・同じクラスの同日授業の条件は一部満たせませんでした");
+    }
+
     // A fixed consecutive group lesson without a day and period of its own.
     static QString UnfixedConsecutiveLesson(const QString &code, int lesson);
 };

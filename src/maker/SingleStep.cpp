@@ -108,7 +108,8 @@ SingleStep::Result SingleStep::MakeTandoku()
         }
         s.failuresChanged();
 
-        bool done = unplaced < 1;
+        // The completion stage places the rest, moving lessons as it must.
+        bool done = unplaced < 1 || s.options().completionFollows;
         if (!done) {
             adjustment.NullDisp();
             s.setLabel2(MakerTexts::Adjusting());

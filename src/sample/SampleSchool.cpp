@@ -102,8 +102,9 @@ int dayOf(int slot)
 class SchoolBuilder
 {
 public:
-    SchoolBuilder(SamplePreset preset, SampleRandom &rng, const Plan &plan, SampleSchool &school)
-        : m_preset(preset), m_rng(rng), m_plan(plan), m_school(school)
+    SchoolBuilder(SamplePreset preset, SampleRandom &rng, const Plan &plan, SampleSchool &school,
+                  bool tight = false)
+        : m_preset(preset), m_rng(rng), m_plan(plan), m_school(school), m_tight(tight)
     {
     }
 
@@ -133,6 +134,7 @@ private:
     SampleSchool &m_school;
     std::vector<Person> m_people; // in list order once ordered
     std::map<int, int> m_personOfTeacher;
+    bool m_tight = false;
 };
 
 bool SchoolBuilder::build(QString *error)
@@ -701,6 +703,22 @@ void SchoolBuilder::makeTimetables()
         for (int id : members)
             closeSlot(id, s, kMeetingLabel);
     }
+    // A tight school: each full-time teacher keeps one free period in five.
+    if (m_tight) {
+        for (const Person &p : m_people) {
+            if (!fullTime(p))
+                continue;
+            std::vector<int> free;
+            for (int s : week) {
+                if (freeInSolution(p.id, s))
+                    free.push_back(s);
+            }
+            m_rng.shuffle(free);
+            const std::size_t keep = free.size() / 5;
+            for (std::size_t i = keep; i < free.size(); ++i)
+                closeSlot(p.id, free[i], QString());
+        }
+    }
 }
 
 } // namespace
@@ -753,7 +771,7 @@ bool generateSampleSchool(const SampleOptions &options, SampleSchool *school, QS
         if (!makePlan(sampleClassesPerGrade(options.preset), rng, &plan))
             continue;
         SampleSchool result;
-        SchoolBuilder builder(options.preset, rng, plan, result);
+        SchoolBuilder builder(options.preset, rng, plan, result, options.tight);
         if (!builder.build(&lastError))
             continue;
         *school = std::move(result);

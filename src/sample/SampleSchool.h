@@ -31,6 +31,9 @@ struct SampleOptions
 {
     SamplePreset preset = SamplePreset::Medium;
     uint64_t seed = 1;
+    // Closes most free periods of the full-time teachers: a tight school, still with its
+    // planted timetable.
+    bool tight = false;
 };
 
 struct SampleSchool

@@ -1,5 +1,6 @@
 // Speed of the automatic maker on the medium demo school (24 classes, about 65 staff): the
-// whole run of steps 1 to 4, and each step on its own from where the steps before left off.
+// whole run of steps 1 to 4, of steps 1 to 5 (step 4 leaving its rest to the completion
+// stage), and each step on its own from where the steps before left off.
 
 #include "maker/Maker.h"
 #include "support/SampleFixture.h"
@@ -21,8 +22,8 @@ using Weeks = std::array<TableRec, 101>;
 struct Fixture
 {
     SampleFixture sample{SamplePreset::Medium, 1};
-    // Table.Dat before the maker, and after steps 1, 1-2 and 1-3 of a seeded run.
-    std::array<Weeks, 4> before{};
+    // Table.Dat before the maker, and after steps 1, 1-2, 1-3 and 1-4 of a seeded run.
+    std::array<Weeks, 5> before{};
 
     Fixture()
     {
@@ -30,7 +31,7 @@ struct Fixture
         ScriptedAnswers answers;
         Maker maker(sample.ctx(), answers);
         maker.setRandom(MakerRandom(1));
-        for (int step = 1; step <= 3; ++step) {
+        for (int step = 1; step <= 4; ++step) {
             maker.run(step);
             before[step] = read();
         }
@@ -78,6 +79,30 @@ void BM_MakerFullRun(benchmark::State &state)
 }
 BENCHMARK(BM_MakerFullRun)->Unit(benchmark::kMillisecond);
 
+void BM_MakerFullRunWithCompletion(benchmark::State &state)
+{
+    Fixture &f = Fixture::get();
+    uint64_t seed = 1;
+    MakerSummary summary;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restore(0);
+        ScriptedAnswers answers;
+        Maker maker(f.sample.ctx(), answers);
+        maker.setRandom(MakerRandom(seed++));
+        maker.options().completionFollows = true;
+        state.ResumeTiming();
+        for (int step = 1; step <= Maker::kCompletionStep; ++step)
+            maker.run(step);
+        state.PauseTiming();
+        summary = summarizeTimetable(maker.work().school(), maker.work().timetable());
+        state.ResumeTiming();
+    }
+    state.counters["lessons"] = summary.lessons;
+    state.counters["placed"] = summary.placed;
+}
+BENCHMARK(BM_MakerFullRunWithCompletion)->Unit(benchmark::kMillisecond);
+
 void BM_MakerStep(benchmark::State &state)
 {
     Fixture &f = Fixture::get();
@@ -93,7 +118,7 @@ void BM_MakerStep(benchmark::State &state)
         benchmark::DoNotOptimize(maker.run(step));
     }
 }
-BENCHMARK(BM_MakerStep)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakerStep)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -49,8 +49,6 @@ TEST(LecturerStep, FixedGroupsSitAtTheirPeriodsWithExactlyTheirLessons)
     fixGroup(school, u"1-B"_s, {{1, 2}, {0, 0}});
     school.group(u"1-C"_s, u"なし"_s, 0).classes({5}).lesson(1, u"空"_s);
     fixGroup(school, u"1-C"_s, {{3, 1}});
-    school.group(u"1-D"_s, u"多すぎ"_s, 10).classes({6}).lesson(2, u"多"_s);
-    fixGroup(school, u"1-D"_s, {{3, 2}});
     // Period 7 of a day of 6 periods: a fixed lesson goes there all the same.
     school.group(u"2-A"_s, u"補習"_s, 1).classes({1}).lesson(2, u"補習"_s);
     fixGroup(school, u"2-A"_s, {{3, 7}});
@@ -66,7 +64,6 @@ TEST(LecturerStep, FixedGroupsSitAtTheirPeriodsWithExactlyTheirLessons)
         ASSERT_EQ(b.size(), 2u) << seed;
         EXPECT_EQ(b.front(), slotIndex(1, 2));
         EXPECT_TRUE(slotsOf(school, 1, u"1-C"_s).empty());
-        EXPECT_TRUE(slotsOf(school, 2, u"1-D"_s).empty());
         EXPECT_EQ(slotsOf(school, 2, u"2-A"_s), std::vector<int>{slotIndex(3, 7)});
         EXPECT_EQ(run.state().FixedOk, -1);
     }

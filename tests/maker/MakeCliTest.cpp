@@ -70,7 +70,9 @@ TEST(MakeCommand, RefusesBadOptions)
     TestSchool school;
     ASSERT_TRUE(school.saveSettings());
     const QList<QStringList> bad = {
-        {u"--steps"_s, u"5"_s},
+        {u"--steps"_s, u"6"_s},
+        {u"--steps"_s, u"2-5"_s, u"--complete"_s},
+        {u"--time-limit"_s, u"0"_s},
         {u"--steps"_s, u"3-1"_s},
         {u"--step"_s, u"0"_s},
         {u"--steps"_s, u"1-2"_s, u"--step"_s, u"3"_s},

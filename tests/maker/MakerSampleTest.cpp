@@ -36,7 +36,7 @@ class MakerOnSample : public testing::TestWithParam<SampleCase>
 {
 };
 
-TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
+TEST_P(MakerOnSample, StepsOneToFiveKeepEveryRuleAndComplete)
 {
     const SampleCase c = GetParam();
     SampleFixture sample(c.preset, c.school);
@@ -46,9 +46,9 @@ TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
     const test::WeekSnapshot before = test::takeSnapshot(maker.work().timetable());
 
     const auto start = std::chrono::steady_clock::now();
-    std::array<StepResult, 5> results{};
+    std::array<StepResult, Maker::kCompletionStep + 1> results{};
     bool groupsPlaced = false;
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= Maker::kCompletionStep; ++step) {
         results[step] = maker.run(step);
         const QStringList problems =
             test::timetableProblems(maker.work().school(), maker.work().timetable(), before);
@@ -70,10 +70,12 @@ TEST_P(MakerOnSample, StepsOneToFourKeepEveryRule)
     std::cout << "[ maker    ] " << samplePresetName(c.preset).toStdString() << " school "
               << c.school << " run " << c.run << ": placed " << summary.placed << " of "
               << summary.lessons << ", steps";
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= Maker::kCompletionStep; ++step)
         std::cout << ' ' << (results[step] == StepResult::Success ? "ok" : "fail");
     std::cout << ", " << seconds << " s" << std::endl;
-    EXPECT_GT(summary.placed, summary.lessons * 8 / 10);
+    EXPECT_EQ(results[Maker::kCompletionStep], StepResult::Success)
+        << maker.lastCompletion().explanation.join(u'\n').toStdString();
+    EXPECT_EQ(summary.placed, summary.lessons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Small, MakerOnSample,

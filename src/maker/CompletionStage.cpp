@@ -1,0 +1,1002 @@
+#include "maker/CompletionStage.h"
+
+#include "board/LessonCodes.h"
+#include "data/TextUtil.h"
+#include "maker/MakerTexts.h"
+#include "maker/MakerWorkspace.h"
+#include "maker/PendingWeeks.h"
+
+#include <cadical.hpp>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace soranowa {
+
+namespace {
+
+constexpr int kSlots = 48;
+
+int dayOfSlot(int s)
+{
+    return (s - 1) / 8 + 1;
+}
+
+int periodOfSlot(int s)
+{
+    return (s - 1) % 8 + 1;
+}
+
+int classKey(int grade, int classNumber)
+{
+    return grade * 100 + classNumber;
+}
+
+QString classText(int key)
+{
+    return QString::number(key / 100) + u'-' + QString::number(key % 100);
+}
+
+// Two lessons of a two-lesson subject (kind 1) go two or three days apart, in different
+// periods, not both after period 5; those of a two-lesson group (kind 2) at most three days
+// apart, on different days.
+bool spacingForbids(int kind, int a, int b)
+{
+    const int apart = std::abs(dayOfSlot(a) - dayOfSlot(b));
+    const int pa = periodOfSlot(a);
+    const int pb = periodOfSlot(b);
+    if (kind == 1)
+        return apart < 2 || apart > 3 || pa == pb || (pa > 5 && pb > 5);
+    if (kind == 2)
+        return apart < 1 || apart > 3;
+    return false;
+}
+
+// A lesson of the week to be placed: a single-class assignment or a group, as many times as
+// it still needs periods, one period or a consecutive pair at a time.
+struct Unit
+{
+    bool group = false;
+    int record = 0; // Master.Dat record of the teacher (single-class assignments)
+    int entry = 0;  // assignment 0..19
+    int t = 0;      // Tenkai.Dat record (groups)
+    QString code;
+    int length = 1;  // 2: a consecutive pair
+    int count = 0;   // starts to place
+    int perDay = 1;  // starts a day at most
+    int spacing = 0; // 1: two-lesson subject, 2: two-lesson group
+    bool fixedGroup = false;
+    std::vector<int> teachers; // staff numbers
+    std::vector<int> classes;  // class keys
+    std::vector<int> rooms;
+    std::vector<std::pair<int, QString>> labels; // what each teacher's slot gets
+    std::vector<int> held;                       // immovable periods of the same lesson
+    std::set<int> hints;                         // starts it had before
+    std::vector<int> forced;                     // fixed starts of a fixed group
+    std::vector<int> starts;                     // allowed starts
+    std::vector<int> vars;                       // variable of each allowed start
+    // Per day: literals whose true ones count the unit's lessons that day (a pair's twice).
+    std::map<int, std::vector<int>> dayLessons;
+};
+
+// Every hard rule of the week as a satisfiability problem. Each clause may carry a guard
+// literal: with the guard assumed the rule holds; the guards that take part in a proof of
+// unsatisfiability name the culprits.
+class Encoder
+{
+public:
+    explicit Encoder(CaDiCaL::Solver &solver) : m_solver(solver) {}
+
+    int newVar() { return ++m_vars; }
+
+    void clause(std::initializer_list<int> lits, int guard = 0)
+    {
+        for (int l : lits)
+            m_solver.add(l);
+        if (guard)
+            m_solver.add(-guard);
+        m_solver.add(0);
+    }
+    void clause(const std::vector<int> &lits, int guard = 0)
+    {
+        for (int l : lits)
+            m_solver.add(l);
+        if (guard)
+            m_solver.add(-guard);
+        m_solver.add(0);
+    }
+
+    // At most k of lits are true (sequential counter); a literal listed twice counts twice.
+    void atMost(const std::vector<int> &lits, int k, int guard = 0)
+    {
+        const int n = static_cast<int>(lits.size());
+        if (k >= n)
+            return;
+        if (k <= 0) {
+            for (int l : lits)
+                clause({-l}, guard);
+            return;
+        }
+        if (k == 1 && n <= 6) {
+            for (int i = 0; i < n; ++i)
+                for (int j = i + 1; j < n; ++j)
+                    clause({-lits[i], -lits[j]}, guard);
+            return;
+        }
+        // s[i][j]: at least j+1 of the first i+1 literals are true.
+        std::vector<std::vector<int>> s(n - 1, std::vector<int>(k));
+        for (auto &row : s)
+            for (int &v : row)
+                v = newVar();
+        clause({-lits[0], s[0][0]}, guard);
+        for (int j = 1; j < k; ++j)
+            clause({-s[0][j]}, guard);
+        for (int i = 1; i < n - 1; ++i) {
+            clause({-lits[i], s[i][0]}, guard);
+            clause({-s[i - 1][0], s[i][0]}, guard);
+            for (int j = 1; j < k; ++j) {
+                clause({-lits[i], -s[i - 1][j - 1], s[i][j]}, guard);
+                clause({-s[i - 1][j], s[i][j]}, guard);
+            }
+            clause({-lits[i], -s[i - 1][k - 1]}, guard);
+        }
+        clause({-lits[n - 1], -s[n - 2][k - 1]}, guard);
+    }
+
+    void atLeast(const std::vector<int> &lits, int k, int guard = 0)
+    {
+        const int n = static_cast<int>(lits.size());
+        if (k <= 0)
+            return;
+        if (k == 1) {
+            clause(lits, guard);
+            return;
+        }
+        std::vector<int> negated;
+        for (int l : lits)
+            negated.push_back(-l);
+        atMost(negated, n - k, guard);
+    }
+
+    void exactly(const std::vector<int> &lits, int k, int guard = 0)
+    {
+        atMost(lits, k, guard);
+        atLeast(lits, k, guard);
+    }
+
+private:
+    CaDiCaL::Solver &m_solver;
+    int m_vars = 0;
+};
+
+// Stops the solver at the stop flag or the end of the time budget, and shows the time.
+class Budget : public CaDiCaL::Terminator
+{
+public:
+    Budget(MakerWorkspace &work, const QElapsedTimer &clock, qint64 limitMs)
+        : m_work(work), m_clock(clock), m_limitMs(limitMs)
+    {
+    }
+    bool terminate() override
+    {
+        if (m_work.StopFlag()) {
+            stopped = true;
+            return true;
+        }
+        const qint64 ms = m_clock.elapsed();
+        if (ms >= m_limitMs) {
+            outOfTime = true;
+            return true;
+        }
+        if (ms / 1000 != m_shown) {
+            m_shown = ms / 1000;
+            m_work.setLabel2(MakerTexts::CompletionSearching(static_cast<int>(m_shown)));
+        }
+        return false;
+    }
+    bool stopped = false;
+    bool outOfTime = false;
+    // Moves the end of the budget (milliseconds on the clock).
+    void setLimit(qint64 limitMs)
+    {
+        m_limitMs = limitMs;
+        outOfTime = false;
+    }
+
+private:
+    MakerWorkspace &m_work;
+    const QElapsedTimer &m_clock;
+    qint64 m_limitMs;
+    qint64 m_shown = 0;
+};
+
+// The school read into lessons to place and periods that stay as they are.
+class Model
+{
+public:
+    explicit Model(MakerWorkspace &work) : m_work(work), m_school(work.school()) { read(); }
+
+    std::vector<Unit> units;
+    // What stays: busy periods of teachers (staff number), classes and rooms, and each
+    // teacher's lessons a day that stay.
+    std::map<int, std::array<bool, kSlots + 1>> teacherBusy, classBusy, roomBusy;
+    std::map<int, std::array<int, 7>> teacherDayLessons;
+    // (staff number, class key) -> days on which the teacher keeps a lesson with the class
+    std::map<std::pair<int, int>, std::set<int>> keptClassDays;
+    std::array<bool, kSlots + 1> lhr{};
+    std::array<bool, kSlots + 1> open{}; // the period exists in the week
+    // Teachers' periods the stage may rewrite.
+    std::map<int, std::set<int>> movable;
+
+    QString unitName(const Unit &u) const
+    {
+        if (u.group) {
+            const QString name = CleanStr(m_school.group(u.t).groupName);
+            return u"展開 "_s + u.code + (name.isEmpty() ? QString() : u'(' + name + u')');
+        }
+        return m_school.Name(u.record).trimmed() + u" の "_s + u.code + u' ' +
+               CleanStr(m_school.master(u.record).assign[u.entry].subject);
+    }
+    QString teacherName(int staffId) const
+    {
+        const int r = m_school.IdIndex(staffId);
+        return r > 0 ? m_school.Name(r).trimmed() : QString::number(staffId);
+    }
+    QString roomText(int room) const
+    {
+        const QString name = m_school.roomName(room);
+        return name.isEmpty() ? QString::number(room) : name.trimmed();
+    }
+    QString slotText(int s) const
+    {
+        return m_work.timetable().dayHeading(dayOfSlot(s)) + QString::number(periodOfSlot(s)) +
+               u"限"_s;
+    }
+
+    // Allowed starts of every unit; false with the findings when a count already fails.
+    void computeStarts();
+    QStringList countFindings() const;
+
+private:
+    void read();
+    void markBusy(int staffId, int s, const TableSlot &slot);
+    int entryOf(const StaffMember &staff, const QString &code, const QString &label) const;
+
+    MakerWorkspace &m_work;
+    const SchoolRecords &m_school;
+};
+
+int Model::entryOf(const StaffMember &staff, const QString &code, const QString &label) const
+{
+    for (int k = 0; k < 20; ++k) {
+        const TantouEntry &e = staff.rec.assign[k];
+        if (e.periods >= 1 && e.periods <= 9 && CleanStr(e.classCode) == code &&
+            staff.labelNames(k, label))
+            return k;
+    }
+    return -1;
+}
+
+void Model::markBusy(int staffId, int s, const TableSlot &slot)
+{
+    teacherBusy[staffId][s] = true;
+    const QString code = CleanStr(slot.code);
+    if (containsLhr(slot.label))
+        lhr[s] = true;
+    if (isLessonCode(code))
+        ++teacherDayLessons[staffId][dayOfSlot(s)];
+    switch (codeKind(code)) {
+    case CodeKind::SingleClass: {
+        const int key = classKey(codeGrade(code), codeClass(code));
+        classBusy[key][s] = true;
+        if (!containsLhrAnyCase(slot.label))
+            keptClassDays[{staffId, key}].insert(dayOfSlot(s));
+        const int r = m_school.IdIndex(staffId);
+        if (r > 0) {
+            const int k = entryOf(m_school.staff(r), code, slot.label);
+            if (k >= 0 && m_school.master(r).assign[k].room > 0)
+                roomBusy[m_school.master(r).assign[k].room][s] = true;
+        }
+        break;
+    }
+    case CodeKind::Group: {
+        const int t = TenkaiNo(code);
+        if (t < 1)
+            break;
+        const TenkaiRec &g = m_school.group(t);
+        for (int c = 1; c < static_cast<int>(g.classFlags.size()); ++c) {
+            if (g.classFlags[c] == 1)
+                classBusy[classKey(g.grade, c)][s] = true;
+        }
+        for (const int16_t room : g.room) {
+            if (room > 0)
+                roomBusy[room][s] = true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Model::read()
+{
+    const TimetableSource &tt = m_work.timetable();
+    for (int s = 1; s <= kSlots; ++s)
+        open[s] = periodOfSlot(s) <= tt.periodCount(dayOfSlot(s));
+
+    std::map<int, Week> weeks;
+    for (int r = 1; r <= 100; ++r) {
+        const int id = m_school.Id(r);
+        if (id > 0)
+            weeks[id] = tt.week(id);
+    }
+    auto slotOf = [&](int id, int s) -> const TableSlot & {
+        static const TableSlot blank;
+        const Week &w = weeks[id];
+        return s < static_cast<int>(w.slot.size()) ? w.slot[s] : blank;
+    };
+
+    // Groups first: which are there to place, and where each already is.
+    std::map<int, int> groupUnit; // t -> index in units
+    for (int t = 1; t <= 156; ++t) {
+        const TenkaiRec &g = m_school.group(t);
+        if (g.periods < 1 || g.periods > 9)
+            continue;
+        const QString code = m_work.groupCode(t);
+        if (code.isEmpty())
+            continue;
+        Unit u;
+        u.group = true;
+        u.t = t;
+        u.code = code;
+        u.fixedGroup = g.placeDay[0] >= 0;
+        for (std::size_t m = 0; m < g.teacher.size(); ++m) {
+            const int id = g.teacher[m];
+            if (!m_work.usableTeacher(id) ||
+                std::find(u.teachers.begin(), u.teachers.end(), id) != u.teachers.end())
+                continue;
+            u.teachers.push_back(id);
+            u.labels.emplace_back(id, slotLabelOf(g.subject[m]));
+        }
+        if (u.teachers.empty())
+            continue;
+        for (int c = 1; c < static_cast<int>(g.classFlags.size()); ++c) {
+            if (g.classFlags[c] == 1)
+                u.classes.push_back(classKey(g.grade, c));
+        }
+        for (const int16_t room : g.room) {
+            if (room > 0 && std::find(u.rooms.begin(), u.rooms.end(), room) == u.rooms.end())
+                u.rooms.push_back(room);
+        }
+        groupUnit[t] = static_cast<int>(units.size());
+        units.push_back(std::move(u));
+    }
+
+    // Single-class assignments.
+    std::map<std::pair<int, int>, int> entryUnit; // (record, entry) -> index
+    for (int r = 1; r <= 100; ++r) {
+        const int id = m_school.Id(r);
+        if (id == 0)
+            continue;
+        const StaffMember &staff = m_school.staff(r);
+        for (int k = 0; k < 20; ++k) {
+            const TantouEntry &e = staff.rec.assign[k];
+            const QString code = CleanStr(e.classCode);
+            if (codeKind(code) != CodeKind::SingleClass || e.periods < 1 || e.periods > 9)
+                continue;
+            Unit u;
+            u.record = r;
+            u.entry = k;
+            u.code = code;
+            u.teachers = {id};
+            u.labels.emplace_back(id, slotLabelOf(CleanStr(e.subject)));
+            u.classes = {classKey(codeGrade(code), codeClass(code))};
+            if (e.room > 0)
+                u.rooms = {e.room};
+            entryUnit[{r, k}] = static_cast<int>(units.size());
+            units.push_back(std::move(u));
+        }
+    }
+
+    // Each teacher's periods: a lesson the stage may move, or something that stays.
+    std::map<int, std::map<int, int>> groupHolders; // t -> slot -> teachers holding it
+    for (const auto &[id, week] : weeks) {
+        const int r = m_school.IdIndex(id);
+        const StaffMember &staff = m_school.staff(r);
+        for (int s = 1; s <= kSlots; ++s) {
+            const TableSlot &slot = slotOf(id, s);
+            if (!open[s] || slot.isEmpty())
+                continue;
+            const QString code = CleanStr(slot.code);
+            const CodeKind kind = codeKind(code);
+            if (kind == CodeKind::SingleClass && !containsLhrAnyCase(slot.label)) {
+                const int k = entryOf(staff, code, slot.label);
+                // Step 2 marks the pairs it places as fixed; those are the maker's own.
+                if (k >= 0 && (!slot.isFixed() || staff.rec.assign[k].consecutive == 1)) {
+                    movable[id].insert(s);
+                    units[entryUnit[{r, k}]].hints.insert(s);
+                    continue;
+                }
+                if (k >= 0)
+                    units[entryUnit[{r, k}]].held.push_back(s);
+            } else if (kind == CodeKind::Group) {
+                const int t = TenkaiNo(code);
+                const auto it = groupUnit.find(t);
+                if (it != groupUnit.end() && !units[it->second].fixedGroup && !slot.isFixed()) {
+                    movable[id].insert(s);
+                    ++groupHolders[t][s];
+                    continue;
+                }
+            }
+        }
+    }
+    for (const auto &[t, holders] : groupHolders) {
+        Unit &u = units[groupUnit[t]];
+        for (const auto &[s, n] : holders) {
+            if (n == static_cast<int>(u.teachers.size()))
+                u.hints.insert(s);
+        }
+    }
+    // What stays occupies its teacher, class and room.
+    for (const auto &[id, week] : weeks) {
+        for (int s = 1; s <= kSlots; ++s) {
+            const TableSlot &slot = slotOf(id, s);
+            if (!open[s] || slot.isEmpty() || movable[id].count(s))
+                continue;
+            markBusy(id, s, slot);
+        }
+    }
+    // A group that stays where it is: held where every teacher holds it.
+    for (Unit &u : units) {
+        if (!u.group)
+            continue;
+        for (int s = 1; s <= kSlots; ++s) {
+            if (!open[s] || movable[u.teachers.front()].count(s))
+                continue;
+            bool all = true;
+            for (int id : u.teachers)
+                all = all && CleanStr(slotOf(id, s).code) == u.code;
+            if (all)
+                u.held.push_back(s);
+        }
+    }
+
+    // How many periods each still needs, and in what shape.
+    const int sameDayLimit = m_work.options().sameDayLimit;
+    for (Unit &u : units) {
+        int n = 0;
+        bool consecutive = false;
+        if (u.group) {
+            const TenkaiRec &g = m_school.group(u.t);
+            n = g.periods;
+            consecutive = g.consecutive == 1;
+            u.perDay = n <= sameDayLimit ? 1 : 2;
+            if (u.fixedGroup) {
+                for (int j = 0; j < n && j < 10; ++j) {
+                    const int d = g.placeDay[j];
+                    const int p = g.placePeriod[j];
+                    if (d < 0 || d > 5 || p < 0 || p > 7)
+                        continue;
+                    const int s = d * 8 + p + 1;
+                    if (std::find(u.held.begin(), u.held.end(), s) == u.held.end())
+                        u.forced.push_back(s);
+                }
+            }
+        } else {
+            const TantouEntry &e = m_school.master(u.record).assign[u.entry];
+            n = e.periods;
+            consecutive = e.consecutive == 1;
+        }
+        const int held = static_cast<int>(u.held.size());
+        u.count = std::max(0, n - held);
+        if (consecutive && n == 2 && held == 0) {
+            u.length = 2;
+            u.count = 1;
+            std::set<int> starts;
+            for (int s : u.hints) {
+                if (u.hints.count(s + 1) && dayOfSlot(s) == dayOfSlot(s + 1))
+                    starts.insert(s);
+            }
+            u.hints = starts;
+        } else if (n == 2) {
+            u.spacing = u.group ? 2 : 1;
+        }
+        while (static_cast<int>(u.hints.size()) > u.count * u.length)
+            u.hints.erase(std::prev(u.hints.end()));
+    }
+    std::erase_if(units, [](const Unit &u) { return u.count == 0; });
+}
+
+void Model::computeStarts()
+{
+    const TimetableSource &tt = m_work.timetable();
+    auto busy = [](const std::map<int, std::array<bool, kSlots + 1>> &m, int key, int s) {
+        const auto it = m.find(key);
+        return it != m.end() && it->second[s];
+    };
+    for (Unit &u : units) {
+        u.starts.clear();
+        for (int s = 1; s <= kSlots; ++s) {
+            const int d = dayOfSlot(s);
+            const int p = periodOfSlot(s);
+            if (!open[s])
+                continue;
+            if (u.length == 2) {
+                if (p + 1 > tt.periodCount(d))
+                    continue;
+                // Where the steps start pairs: singles at 1, 3, 5, 7; groups up to period 5.
+                if (!u.group && p % 2 == 0)
+                    continue;
+                if (u.group && p > 5)
+                    continue;
+            }
+            bool ok = true;
+            for (int k = 0; k < u.length && ok; ++k) {
+                const int x = s + k;
+                if (!u.group && lhr[x])
+                    ok = false;
+                for (int id : u.teachers)
+                    ok = ok && !busy(teacherBusy, id, x);
+                for (int c : u.classes)
+                    ok = ok && !busy(classBusy, c, x);
+                for (int room : u.rooms)
+                    ok = ok && !busy(roomBusy, room, x);
+            }
+            // A teacher's lessons with one class on different days.
+            if (ok && !u.group && u.length == 1) {
+                const auto it = keptClassDays.find({u.teachers.front(), u.classes.front()});
+                ok = it == keptClassDays.end() || !it->second.count(d);
+            }
+            // The spacing against a lesson of the same subject that stays.
+            for (int h : u.held)
+                ok = ok && !spacingForbids(u.spacing, h, s);
+            if (ok)
+                u.starts.push_back(s);
+        }
+        for (int s : u.forced) {
+            if (std::find(u.starts.begin(), u.starts.end(), s) == u.starts.end())
+                u.starts.push_back(s);
+        }
+        std::sort(u.starts.begin(), u.starts.end());
+        // The spacing of two-lesson subjects where the periods open to them allow it (a
+        // lecturer who comes in on two days in a row keeps both lessons).
+        if (u.spacing != 0 && u.held.empty()) {
+            bool possible = false;
+            for (std::size_t i = 0; i < u.starts.size() && !possible; ++i) {
+                for (std::size_t j = i + 1; j < u.starts.size() && !possible; ++j)
+                    possible = !spacingForbids(u.spacing, u.starts[i], u.starts[j]);
+            }
+            if (!possible)
+                u.spacing = 0;
+        }
+        // Lessons on different days only where the week leaves enough days for them.
+        std::set<int> days;
+        for (int s : u.starts)
+            days.insert(dayOfSlot(s));
+        while (static_cast<int>(days.size()) * u.perDay < u.count && u.perDay < u.count)
+            ++u.perDay;
+    }
+}
+
+QStringList Model::countFindings() const
+{
+    QStringList findings;
+    // Lessons a unit cannot fit in the starts and days it has.
+    for (const Unit &u : units) {
+        std::set<int> days;
+        for (int s : u.starts)
+            days.insert(dayOfSlot(s));
+        const int possible =
+            std::min(static_cast<int>(u.starts.size()), static_cast<int>(days.size()) * u.perDay);
+        if (possible < u.count)
+            findings << MakerTexts::CompletionTooFewPeriods(unitName(u), u.count, possible);
+    }
+    // Resources: the lessons still to place against the periods left open to them.
+    struct Need
+    {
+        int lessons = 0;
+        std::set<int> periods;
+    };
+    std::map<int, Need> teachers, classes, rooms;
+    for (const Unit &u : units) {
+        std::set<int> cover;
+        for (int s : u.starts)
+            for (int k = 0; k < u.length; ++k)
+                cover.insert(s + k);
+        for (int id : u.teachers) {
+            teachers[id].lessons += u.count * u.length;
+            teachers[id].periods.insert(cover.begin(), cover.end());
+        }
+        for (int c : u.classes) {
+            classes[c].lessons += u.count * u.length;
+            classes[c].periods.insert(cover.begin(), cover.end());
+        }
+        for (int room : u.rooms) {
+            rooms[room].lessons += u.count * u.length;
+            rooms[room].periods.insert(cover.begin(), cover.end());
+        }
+    }
+    for (const auto &[id, need] : teachers) {
+        // At most five lessons a day, less what stays.
+        int dayRoom = 0;
+        const auto kept = teacherDayLessons.find(id);
+        for (int d = 1; d <= 6; ++d) {
+            int free = 0;
+            for (int s : need.periods)
+                free += dayOfSlot(s) == d ? 1 : 0;
+            const int stays = kept == teacherDayLessons.end() ? 0 : kept->second[d];
+            dayRoom += std::min(free, std::max(0, 5 - stays));
+        }
+        const int open = std::min(static_cast<int>(need.periods.size()), dayRoom);
+        if (need.lessons > open)
+            findings << MakerTexts::CompletionTeacherCount(teacherName(id), need.lessons, open);
+    }
+    for (const auto &[c, need] : classes) {
+        if (need.lessons > static_cast<int>(need.periods.size()))
+            findings << MakerTexts::CompletionClassCount(classText(c), need.lessons,
+                                                         static_cast<int>(need.periods.size()));
+    }
+    for (const auto &[room, need] : rooms) {
+        if (need.lessons > static_cast<int>(need.periods.size()))
+            findings << MakerTexts::CompletionRoomCount(roomText(room), need.lessons,
+                                                        static_cast<int>(need.periods.size()));
+    }
+    return findings;
+}
+
+// The rules of the model given to a solver. With guards, every resource, group and fixed
+// placement gets a guard literal so that a failed solve names the ones it needed.
+class Problem
+{
+public:
+    // relaxed: a teacher's lessons with one class may share a day and a day may hold more
+    // than five lessons.
+    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, bool relaxed = false)
+        : m_model(model), m_enc(solver), m_guarded(guarded), m_relaxed(relaxed)
+    {
+        build();
+    }
+
+    struct Guard
+    {
+        int lit = 0;
+        QString text;
+    };
+    std::vector<Guard> guards;
+
+private:
+    int guard(const QString &text)
+    {
+        if (!m_guarded)
+            return 0;
+        const int lit = m_enc.newVar();
+        guards.push_back({lit, text});
+        return lit;
+    }
+    void build();
+
+    Model &m_model;
+    Encoder m_enc;
+    bool m_guarded;
+    bool m_relaxed;
+};
+
+void Problem::build()
+{
+    // Variables first: one per allowed start of every unit.
+    for (Unit &u : m_model.units) {
+        u.vars.clear();
+        for (std::size_t i = 0; i < u.starts.size(); ++i)
+            u.vars.push_back(m_enc.newVar());
+    }
+
+    // Per unit: how many, how many a day, the spacing, the fixed starts.
+    for (Unit &u : m_model.units) {
+        const int g = guard(m_model.unitName(u));
+        // Relaxed, a teacher's own lessons keep only the rules of the teacher and the class.
+        const bool loose = m_relaxed && !u.group;
+        const int perDay = loose ? u.count : u.perDay;
+        std::map<int, std::vector<int>> byDay;
+        for (std::size_t i = 0; i < u.starts.size(); ++i)
+            byDay[dayOfSlot(u.starts[i])].push_back(u.vars[i]);
+        u.dayLessons.clear();
+        if (perDay == 1) {
+            std::vector<int> dayVars;
+            for (const auto &[d, vars] : byDay) {
+                m_enc.atMost(vars, 1, g);
+                int y = vars.front();
+                if (vars.size() > 1) {
+                    // y <-> any start of the day
+                    y = m_enc.newVar();
+                    std::vector<int> any{-y};
+                    for (int v : vars) {
+                        m_enc.clause({-v, y});
+                        any.push_back(v);
+                    }
+                    m_enc.clause(any);
+                }
+                dayVars.push_back(y);
+                u.dayLessons[d].assign(u.length, y);
+            }
+            m_enc.exactly(dayVars, u.count, g);
+        } else {
+            for (const auto &[d, vars] : byDay) {
+                m_enc.atMost(vars, perDay, g);
+                for (int v : vars)
+                    u.dayLessons[d].insert(u.dayLessons[d].end(), u.length, v);
+            }
+            m_enc.exactly(u.vars, u.count, g);
+        }
+        if (u.spacing != 0 && !loose) {
+            for (std::size_t i = 0; i < u.starts.size(); ++i) {
+                for (std::size_t j = i + 1; j < u.starts.size(); ++j) {
+                    const int a = u.starts[i];
+                    const int b = u.starts[j];
+                    // Two starts on one day are the day rule's business.
+                    if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
+                        m_enc.clause({-u.vars[i], -u.vars[j]}, g);
+                }
+            }
+        }
+        for (int s : u.forced) {
+            const auto it = std::find(u.starts.begin(), u.starts.end(), s);
+            const int fg = guard(MakerTexts::CompletionFixedPlacement(u.code, m_model.slotText(s)));
+            m_enc.clause({u.vars[it - u.starts.begin()]}, fg);
+        }
+    }
+
+    // Resources: who holds each period. A pair covers its start and the next period.
+    struct Cover
+    {
+        std::map<int, std::vector<int>> bySlot; // slot -> literals
+    };
+    std::map<int, Cover> teachers, classes, rooms;
+    // (teacher, class) -> day -> starts of the teacher's lessons with the class
+    std::map<std::pair<int, int>, std::map<int, std::vector<int>>> teacherClassDays;
+    std::map<std::pair<int, int>, int> teacherClassStarts;
+    std::map<int, std::vector<const Unit *>> teacherUnits;
+    for (const Unit &u : m_model.units) {
+        for (std::size_t i = 0; i < u.starts.size(); ++i) {
+            for (int k = 0; k < u.length; ++k) {
+                const int s = u.starts[i] + k;
+                for (int id : u.teachers)
+                    teachers[id].bySlot[s].push_back(u.vars[i]);
+                for (int c : u.classes)
+                    classes[c].bySlot[s].push_back(u.vars[i]);
+                for (int room : u.rooms)
+                    rooms[room].bySlot[s].push_back(u.vars[i]);
+            }
+        }
+        for (int id : u.teachers)
+            teacherUnits[id].push_back(&u);
+        if (!u.group) {
+            const std::pair<int, int> key{u.teachers.front(), u.classes.front()};
+            for (const auto &[d, lits] : u.dayLessons)
+                teacherClassDays[key][d].push_back(lits.front());
+            // Two a day are allowed already: no rule of one a day for the pair of them.
+            teacherClassStarts[key] += u.perDay == 1 ? u.count : 1000;
+        }
+    }
+
+    for (const auto &[id, cover] : teachers) {
+        const int g = guard(MakerTexts::CompletionTeacher(m_model.teacherName(id)));
+        for (const auto &[s, lits] : cover.bySlot)
+            m_enc.atMost(lits, 1, g);
+        // At most five lessons a day, counting what stays.
+        const auto kept = m_model.teacherDayLessons.find(id);
+        for (int d = 1; d <= 6; ++d) {
+            std::vector<int> lits;
+            for (const Unit *u : teacherUnits[id]) {
+                const auto it = u->dayLessons.find(d);
+                if (it != u->dayLessons.end())
+                    lits.insert(lits.end(), it->second.begin(), it->second.end());
+            }
+            const int stays = kept == m_model.teacherDayLessons.end() ? 0 : kept->second[d];
+            if (!m_relaxed)
+                m_enc.atMost(lits, std::max(0, 5 - stays), g);
+        }
+    }
+    // A teacher's lessons with one class on different days, where the week has the days.
+    for (const auto &[key, days] : teacherClassDays) {
+        if (m_relaxed || teacherClassStarts[key] > static_cast<int>(days.size()))
+            continue;
+        const int g = guard(MakerTexts::CompletionTeacher(m_model.teacherName(key.first)));
+        for (const auto &[d, lits] : days)
+            m_enc.atMost(lits, 1, g);
+    }
+    for (const auto &[c, cover] : classes) {
+        const int g = guard(MakerTexts::CompletionClass(classText(c)));
+        int demand = 0;
+        for (const Unit &u : m_model.units) {
+            if (std::find(u.classes.begin(), u.classes.end(), c) != u.classes.end())
+                demand += u.count * u.length;
+        }
+        for (const auto &[s, lits] : cover.bySlot)
+            m_enc.atMost(lits, 1, g);
+        // A class whose lessons fill the periods open to it is busy in every one of them.
+        if (!m_guarded && demand == static_cast<int>(cover.bySlot.size())) {
+            for (const auto &[s, lits] : cover.bySlot)
+                m_enc.clause(lits);
+        }
+    }
+    for (const auto &[room, cover] : rooms) {
+        const int g = guard(MakerTexts::CompletionRoom(m_model.roomText(room)));
+        for (const auto &[s, lits] : cover.bySlot)
+            m_enc.atMost(lits, 1, g);
+    }
+    // The same for teachers whose lessons fill their open periods.
+    if (!m_guarded) {
+        for (const auto &[id, cover] : teachers) {
+            int demand = 0;
+            for (const Unit &u : m_model.units) {
+                if (std::find(u.teachers.begin(), u.teachers.end(), id) != u.teachers.end())
+                    demand += u.count * u.length;
+            }
+            if (demand == static_cast<int>(cover.bySlot.size())) {
+                for (const auto &[s, lits] : cover.bySlot)
+                    m_enc.clause(lits);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QStringList CompletionStage::simpleCounts()
+{
+    Model model(m_work);
+    model.computeStarts();
+    return model.countFindings();
+}
+
+CompletionResult CompletionStage::run()
+{
+    MakerWorkspace &s = m_work;
+    QElapsedTimer clock;
+    clock.start();
+    CompletionResult result;
+    const qint64 limitMs = static_cast<qint64>(std::max(1, s.options().completionSeconds)) * 1000;
+    auto finish = [&](CompletionResult::Status status) {
+        result.status = status;
+        result.seconds = clock.elapsed() / 1000.0;
+        return result;
+    };
+
+    s.setLabel2(MakerTexts::CompletionPreparing());
+    Model model(s);
+    model.computeStarts();
+    if (s.StopFlag())
+        return finish(CompletionResult::Status::Stopped);
+    result.explanation = model.countFindings();
+    if (!result.explanation.isEmpty())
+        return finish(CompletionResult::Status::Impossible);
+
+    Budget budget(s, clock, limitMs);
+    int answer = 0;
+    // A school whose own week breaks a day rule somewhere (a teacher with six lessons on the
+    // one day left open) is solved once more with the teacher's day rules as preferences.
+    // The strict week may take half the budget; a proof that it has no answer may take long.
+    budget.setLimit(limitMs / 2);
+    for (const bool relaxed : {false, true}) {
+        if (relaxed && answer != 20 && !budget.outOfTime)
+            break;
+        if (relaxed)
+            budget.setLimit(limitMs);
+        auto solver = std::make_unique<CaDiCaL::Solver>();
+        // Tuned for problems that have an answer: the usual case.
+        solver->configure("sat");
+        solver->set("quiet", 1);
+        Problem problem(model, *solver, false, relaxed);
+        // Start from where the earlier steps put things.
+        for (const Unit &u : model.units) {
+            for (std::size_t i = 0; i < u.starts.size(); ++i)
+                solver->phase(u.hints.count(u.starts[i]) ? u.vars[i] : -u.vars[i]);
+        }
+        solver->connect_terminator(&budget);
+        answer = solver->solve();
+        solver->disconnect_terminator();
+        if (answer == 10) {
+            // Read the answer and write it, all or nothing.
+            s.setLabel2(MakerTexts::CompletionWriting());
+            PendingWeeks pending(s.timetable());
+            for (const auto &[id, periods] : model.movable) {
+                Week &w = pending.edit(id);
+                for (int x : periods)
+                    MakerWorkspace::emptySlot(w.slot[x]);
+            }
+            const SchoolRecords &school = s.school();
+            for (const Unit &u : model.units) {
+                const bool pairFixed =
+                    !u.group && school.master(u.record).assign[u.entry].consecutive == 1;
+                for (std::size_t i = 0; i < u.starts.size(); ++i) {
+                    if (solver->val(u.vars[i]) <= 0)
+                        continue;
+                    result.lessons += u.length;
+                    if (u.hints.count(u.starts[i]))
+                        result.kept += u.length;
+                    for (int k = 0; k < u.length; ++k) {
+                        for (const auto &[id, label] : u.labels) {
+                            TableSlot &slot = pending.edit(id).slot[u.starts[i] + k];
+                            slot.code = u.code;
+                            slot.label = label;
+                            // Step 2 marks the pairs it places; step 4 keeps them by it.
+                            slot.fixed = pairFixed ? u"1"_s : u"0"_s;
+                        }
+                    }
+                }
+            }
+            if (s.StopFlag())
+                return finish(CompletionResult::Status::Stopped);
+            if (!pending.commit())
+                throw MakerWriteError{pending.lastError()};
+            s.markTableChanged();
+            result.relaxed = relaxed;
+            s.setLabel2(MakerTexts::Success());
+            return finish(CompletionResult::Status::Complete);
+        }
+    }
+    if (budget.stopped)
+        return finish(CompletionResult::Status::Stopped);
+    if (budget.outOfTime) {
+        result.explanation << MakerTexts::CompletionOutOfTime(static_cast<int>(limitMs / 1000));
+        return finish(CompletionResult::Status::OutOfTime);
+    }
+
+    // No timetable exists: find a small set of requirements that cannot hold together.
+    s.setLabel2(MakerTexts::CompletionExplaining());
+    CaDiCaL::Solver solver;
+    solver.set("quiet", 1);
+    Problem problem(model, solver, true, true);
+    solver.connect_terminator(&budget);
+    std::vector<Problem::Guard> core = problem.guards;
+    auto solveWith = [&](const std::vector<Problem::Guard> &assumed) {
+        for (const Problem::Guard &g : assumed)
+            solver.assume(g.lit);
+        return solver.solve();
+    };
+    if (solveWith(core) == 20) {
+        std::vector<Problem::Guard> failed;
+        for (const Problem::Guard &g : core) {
+            if (solver.failed(g.lit))
+                failed.push_back(g);
+        }
+        core = failed;
+        // Drop what the proof does not need, while the budget lasts.
+        for (std::size_t i = 0; i < core.size() && !budget.outOfTime && !budget.stopped;) {
+            std::vector<Problem::Guard> without = core;
+            without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+            if (solveWith(without) == 20) {
+                std::vector<Problem::Guard> kept;
+                for (const Problem::Guard &g : without) {
+                    if (solver.failed(g.lit))
+                        kept.push_back(g);
+                }
+                core = kept;
+            } else {
+                ++i;
+            }
+        }
+    } else {
+        core.clear();
+    }
+    solver.disconnect_terminator();
+    if (budget.stopped)
+        return finish(CompletionResult::Status::Stopped);
+    QStringList names;
+    for (const Problem::Guard &g : core) {
+        if (!names.contains(g.text))
+            names << g.text;
+    }
+    result.explanation << MakerTexts::CompletionConflict(names);
+    return finish(CompletionResult::Status::Impossible);
+}
+
+} // namespace soranowa

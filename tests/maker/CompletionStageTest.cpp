@@ -1,0 +1,386 @@
+// The completion stage: it finishes what the steps leave, keeps what must stay, never breaks a
+// day rule, and explains a school that has no timetable without writing anything.
+
+#include "MakerTestUtil.h"
+#include "TimetableInvariants.h"
+
+#include "maker/CompletionStage.h"
+#include "maker/MakerTexts.h"
+#include "support/CliRun.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace soranowa;
+using namespace soranowa::test;
+
+namespace {
+
+std::map<int, int> perDay(const std::vector<int> &at)
+{
+    std::map<int, int> days;
+    for (int s : at)
+        ++days[dayOf(s)];
+    return days;
+}
+
+TEST(CompletionStage, MovesPlacedLessonsToFinishAndKeepsWhatMustStay)
+{
+    // Three periods a week. 甲's lesson sits where 乙 needs it; only moving it completes the
+    // week. The homeroom on Wednesday, a fixed lesson and a meeting stay.
+    TestSchool school;
+    school.periods({1, 1, 1, 0, 0});
+    school.teacher(1, u"甲"_s).assign(u"1-1"_s, u"数学"_s, 1, 101);
+    school.teacher(2, u"乙"_s)
+        .assign(u"1-1"_s, u"英語"_s, 1, 101)
+        .assign(u"1-2"_s, u"英語"_s, 1, 102);
+    school.teacher(3, u"丙"_s).assign(u"1-2"_s, u"国語"_s, 1, 102);
+    school.teacher(4, u"担任"_s);
+    school.lhr(4, 3, 1, u"1-1"_s);
+    school.meeting(1, 3, 1, u"会議"_s);
+    school.place(2, 1, 1, u"1-2"_s);
+    school.place(1, 2, 1, u"1-1"_s);
+    school.place(3, 3, 1, u"1-2"_s, u"国語"_s, true);
+    const WeekSnapshot before = takeSnapshot(MakerRun(school, 1)->work().timetable());
+
+    MakerRun run(school, 1);
+    ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+        << run.answers.messages().join(u'\n').toStdString();
+    EXPECT_EQ(slotsOf(school, 1, u"1-1"_s), (std::vector<int>{1}));
+    EXPECT_EQ(slotsOf(school, 2, u"1-1"_s), (std::vector<int>{9}));
+    EXPECT_EQ(slotsOf(school, 2, u"1-2"_s), (std::vector<int>{1}));
+    EXPECT_EQ(slotsOf(school, 3, u"1-2"_s), (std::vector<int>{17}));
+    EXPECT_TRUE(school.slot(3, 3, 1).isFixed());
+    EXPECT_EQ(school.slot(4, 3, 1).label, u"LHR"_s);
+    EXPECT_EQ(school.slot(1, 3, 1).label, u"会議"_s);
+    const MakerSummary summary = summarizeTimetable(run->work().school(), run->work().timetable());
+    EXPECT_EQ(summary.unplaced(), 0);
+    EXPECT_EQ(timetableProblems(run->work().school(), run->work().timetable(), before),
+              QStringList{});
+    EXPECT_EQ(run->lastCompletion().kept, 1); // 乙's lesson with 1-2 stayed
+}
+
+// Each case places lessons where a rule is broken; the stage must end with the rule kept.
+struct RuleCase
+{
+    const char *name;
+    std::function<void(TestSchool &)> build;
+    std::function<QString(TestSchool &)> broken; // empty when the rule holds
+};
+
+TEST(CompletionStage, NeverBreaksADayRule)
+{
+    const std::vector<RuleCase> cases = {
+        {"one teacher and class once a day",
+         [](TestSchool &s) {
+             s.periods({2, 2, 0, 0, 0});
+             s.teacher(1).assign(u"1-1"_s, u"数学"_s, 2, 101);
+             s.place(1, 1, 1, u"1-1"_s);
+             s.place(1, 1, 2, u"1-1"_s);
+         },
+         [](TestSchool &s) {
+             return perDay(slotsOf(s, 1, u"1-1"_s)).size() == 2 ? QString() : u"same day"_s;
+         }},
+        {"a pair in adjacent periods of one day",
+         [](TestSchool &s) {
+             s.periods({3, 3, 3, 3, 3});
+             s.teacher(1).assign(u"1-1"_s, u"情報"_s, 2, 101, true);
+             s.place(1, 1, 1, u"1-1"_s);
+             s.place(1, 3, 2, u"1-1"_s);
+         },
+         [](TestSchool &s) {
+             const auto at = slotsOf(s, 1, u"1-1"_s);
+             return at.size() == 2 && at[1] == at[0] + 1 && dayOf(at[0]) == dayOf(at[1])
+                        ? QString()
+                        : u"pair apart"_s;
+         }},
+        {"at most five lessons a teacher a day",
+         [](TestSchool &s) {
+             s.periods({6, 6, 0, 0, 0});
+             for (int c = 1; c <= 6; ++c) {
+                 s.teacher(1).assign(u"1-"_s + QString::number(c), u"数学"_s, 1);
+                 s.place(1, 1, c, u"1-"_s + QString::number(c));
+             }
+         },
+         [](TestSchool &s) {
+             int monday = 0;
+             for (int p = 1; p <= 6; ++p)
+                 monday += s.slot(1, 1, p).code.isEmpty() ? 0 : 1;
+             return monday <= 5 ? QString() : u"six on Monday"_s;
+         }},
+        {"a group's lessons on different days",
+         [](TestSchool &s) {
+             s.periods({2, 2, 2, 2, 2});
+             s.teacher(1);
+             s.teacher(2);
+             s.group(u"1-A"_s, u"選択"_s, 2)
+                 .classes({1, 2})
+                 .lesson(1, u"物理"_s)
+                 .lesson(2, u"化学"_s);
+             s.placeGroup(u"1-A"_s, 1, 1);
+             s.placeGroup(u"1-A"_s, 1, 2);
+         },
+         [](TestSchool &s) {
+             return perDay(slotsOf(s, 1, u"1-A"_s)).size() == 2 ? QString() : u"same day"_s;
+         }},
+        {"a group holds its classes",
+         [](TestSchool &s) {
+             s.periods({1, 1, 0, 0, 0});
+             s.teacher(1);
+             s.teacher(2).assign(u"1-1"_s, u"数学"_s, 1, 101);
+             s.group(u"1-A"_s, u"選択"_s, 1).classes({1}).lesson(1, u"物理"_s);
+             s.placeGroup(u"1-A"_s, 1, 1);
+             s.place(2, 1, 1, u"1-1"_s);
+         },
+         [](TestSchool &s) {
+             return slotsOf(s, 1, u"1-A"_s) != slotsOf(s, 2, u"1-1"_s) ? QString()
+                                                                       : u"class twice"_s;
+         }},
+        {"a room once a period",
+         [](TestSchool &s) {
+             s.periods({1, 1, 0, 0, 0});
+             s.teacher(1).assign(u"1-1"_s, u"音楽"_s, 1, 1);
+             s.teacher(2).assign(u"1-2"_s, u"音楽"_s, 1, 1);
+             s.place(1, 1, 1, u"1-1"_s);
+             s.place(2, 1, 1, u"1-2"_s);
+         },
+         [](TestSchool &s) {
+             return slotsOf(s, 1, u"1-1"_s) != slotsOf(s, 2, u"1-2"_s) ? QString()
+                                                                       : u"room twice"_s;
+         }},
+        {"two lessons of a subject two or three days apart",
+         [](TestSchool &s) {
+             s.periods({6, 6, 6, 6, 6});
+             s.teacher(1).assign(u"1-1"_s, u"数学"_s, 2, 101);
+             s.place(1, 1, 1, u"1-1"_s);
+             s.place(1, 2, 1, u"1-1"_s);
+         },
+         [](TestSchool &s) {
+             const auto at = slotsOf(s, 1, u"1-1"_s);
+             const int apart = at.size() == 2 ? dayOf(at[1]) - dayOf(at[0]) : 0;
+             const bool late = at.size() == 2 && periodOf(at[0]) > 5 && periodOf(at[1]) > 5;
+             return apart >= 2 && apart <= 3 && periodOf(at[0]) != periodOf(at[1]) && !late
+                        ? QString()
+                        : u"spacing"_s;
+         }},
+    };
+    for (const RuleCase &c : cases) {
+        TestSchool school;
+        c.build(school);
+        MakerRun run(school, 1);
+        ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+            << c.name << ": " << run.answers.messages().join(u'\n').toStdString();
+        EXPECT_EQ(c.broken(school), QString()) << c.name;
+        EXPECT_EQ(summarizeTimetable(run->work().school(), run->work().timetable()).unplaced(), 0)
+            << c.name;
+    }
+}
+
+// Schools without a timetable: the stage names the culprit and writes nothing.
+struct ImpossibleCase
+{
+    const char *name;
+    std::function<void(TestSchool &)> build;
+    QString culprit;
+};
+
+TEST(CompletionStage, ExplainsAnImpossibleSchoolAndWritesNothing)
+{
+    const std::vector<ImpossibleCase> cases = {
+        {"a teacher with more lessons than open periods",
+         [](TestSchool &s) {
+             s.periods({2, 2, 0, 0, 0});
+             s.teacher(1, u"多忙"_s)
+                 .assign(u"1-1"_s, u"数学"_s, 2)
+                 .assign(u"1-2"_s, u"数学"_s, 2)
+                 .assign(u"1-3"_s, u"数学"_s, 1);
+             s.place(1, 1, 1, u"1-1"_s);
+         },
+         u"多忙"_s},
+        {"a room demanded beyond its periods",
+         [](TestSchool &s) {
+             s.periods({1, 1, 0, 0, 0});
+             s.teacher(1).assign(u"1-1"_s, u"音楽"_s, 2, 1);
+             s.teacher(2).assign(u"1-2"_s, u"音楽"_s, 1, 1);
+             s.place(2, 1, 1, u"1-2"_s);
+         },
+         u"音楽"_s},
+        {"two fixed groups in one period sharing a teacher",
+         [](TestSchool &s) {
+             s.teacher(1, u"兼任"_s);
+             s.teacher(2);
+             s.group(u"1-A"_s, u"選択A"_s, 1).classes({1}).lesson(1, u"物理"_s);
+             s.group(u"1-B"_s, u"選択B"_s, 1)
+                 .classes({2})
+                 .lesson(1, u"化学"_s)
+                 .lesson(2, u"生物"_s);
+             fixGroup(s, u"1-A"_s, {{2, 3}});
+             fixGroup(s, u"1-B"_s, {{2, 3}});
+             s.place(2, 1, 1, u"1-2"_s, u"自習"_s);
+         },
+         u"1-"_s},
+    };
+    for (const ImpossibleCase &c : cases) {
+        TestSchool school;
+        c.build(school);
+        MakerRun run(school, 1);
+        const WeekSnapshot before = takeSnapshot(run->work().timetable());
+        EXPECT_EQ(run->run(Maker::kCompletionStep), StepResult::Failed) << c.name;
+        const QString explanation = run->lastCompletion().explanation.join(u'\n');
+        EXPECT_TRUE(explanation.contains(c.culprit)) << c.name << ": " << explanation.toStdString();
+        EXPECT_TRUE(run.answers.messages().join(u'\n').contains(explanation)) << c.name;
+        const WeekSnapshot after = takeSnapshot(run->work().timetable());
+        for (int id = 1; id <= 100; ++id) {
+            for (std::size_t s = 0; s < before.weeks[id].slot.size(); ++s) {
+                EXPECT_EQ(after.weeks[id].slot[s].code, before.weeks[id].slot[s].code)
+                    << c.name << " teacher " << id << " slot " << s;
+            }
+        }
+    }
+}
+
+TEST(CompletionStage, FixedGroupsInOnePeriodAreNamedByTheSolver)
+{
+    TestSchool school;
+    school.teacher(1, u"兼任"_s);
+    school.group(u"1-A"_s, u"選択A"_s, 1).classes({1}).lesson(1, u"物理"_s);
+    school.group(u"1-B"_s, u"選択B"_s, 1).classes({2}).lesson(1, u"化学"_s);
+    fixGroup(school, u"1-A"_s, {{2, 3}});
+    fixGroup(school, u"1-B"_s, {{2, 3}});
+    MakerRun run(school, 1);
+    EXPECT_EQ(run->run(Maker::kCompletionStep), StepResult::Failed);
+    const QString explanation = run->lastCompletion().explanation.join(u'\n');
+    EXPECT_TRUE(explanation.contains(u"1-A"_s) && explanation.contains(u"1-B"_s))
+        << explanation.toStdString();
+}
+
+TEST(CompletionStage, StepOneRefusesAnImpossibleSchoolBeforeEmptyingAnything)
+{
+    TestSchool school;
+    school.periods({1, 1, 0, 0, 0});
+    school.teacher(1, u"多忙"_s).assign(u"1-1"_s, u"数学"_s, 3, 101);
+    school.teacher(2).assign(u"1-2"_s, u"英語"_s, 1, 102);
+    school.place(2, 1, 1, u"1-2"_s);
+    MakerRun run(school, 1);
+    EXPECT_EQ(run->run(1), StepResult::Failed);
+    EXPECT_EQ(school.slot(2, 1, 1).code, u"1-2"_s);
+    ASSERT_FALSE(run->lastRefusal().isEmpty());
+    EXPECT_TRUE(run->lastRefusal().join(u'\n').contains(u"多忙"_s));
+    EXPECT_TRUE(run.answers.messages().join(u'\n').contains(MakerTexts::CompletionRefused()));
+}
+
+// Records no timetable can come from: step 1 names the record and the field and empties
+// nothing.
+TEST(CompletionStage, StepOneRefusesAbsurdRecords)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TestSchool &)> spoil;
+        QString named;
+    };
+    auto editMaster = [](TestSchool &s, int id, const std::function<void(MasterRec &)> &change) {
+        MasterRec rec = s.store().master(s.recordOf(id));
+        change(rec);
+        s.store().writeMaster(s.recordOf(id), rec);
+    };
+    auto editGroup = [](TestSchool &s, const std::function<void(TenkaiRec &)> &change) {
+        TenkaiRec rec = s.store().tenkai(TenkaiNo(u"1-A"_s));
+        change(rec);
+        s.store().writeTenkai(TenkaiNo(u"1-A"_s), rec);
+    };
+    const std::vector<Case> cases = {
+        {"lessons a week beyond 9",
+         [&](TestSchool &s) { editMaster(s, 2, [](MasterRec &r) { r.assign[0].periods = 12; }); },
+         u"単位 12"_s},
+        {"negative lessons a week",
+         [&](TestSchool &s) { editMaster(s, 2, [](MasterRec &r) { r.assign[0].periods = -3; }); },
+         u"単位 -3"_s},
+        {"assignments beyond the week",
+         [&](TestSchool &s) {
+             editMaster(s, 2, [](MasterRec &r) {
+                 for (int k = 0; k < 4; ++k) {
+                     r.assign[k].classCode = u"1-"_s + QString::number(k + 1);
+                     r.assign[k].subject = u"数学"_s;
+                     r.assign[k].periods = 9;
+                 }
+             });
+         },
+         u"週の時限数 30"_s},
+        {"staff number twice",
+         [&](TestSchool &s) { editMaster(s, 3, [](MasterRec &r) { r.id = 2; }); }, u"職員番号 2"_s},
+        {"staff number beyond 100",
+         [&](TestSchool &s) { editMaster(s, 3, [](MasterRec &r) { r.id = 300; }); },
+         u"職員番号 300"_s},
+        {"group lessons beyond 9",
+         [&](TestSchool &s) { editGroup(s, [](TenkaiRec &g) { g.periods = 40; }); }, u"展開 1-A"_s},
+        {"group teacher beyond 100",
+         [&](TestSchool &s) { editGroup(s, [](TenkaiRec &g) { g.teacher[1] = 700; }); },
+         u"教員 2"_s},
+        {"group fixed day beyond Saturday",
+         [&](TestSchool &s) { editGroup(s, [](TenkaiRec &g) { g.placeDay[0] = 9; }); },
+         u"固定曜日 1"_s},
+    };
+    for (const Case &c : cases) {
+        TestSchool school;
+        school.teacher(2, u"乙"_s).assign(u"1-1"_s, u"英語"_s, 2, 101);
+        school.teacher(3, u"丙"_s).assign(u"1-2"_s, u"国語"_s, 2, 102);
+        school.group(u"1-A"_s, u"選択"_s, 1).classes({3}).lesson(3, u"物理"_s);
+        school.place(2, 1, 1, u"1-1"_s);
+        c.spoil(school);
+        MakerRun run(school, 1);
+        EXPECT_EQ(run->run(1), StepResult::Failed) << c.name;
+        EXPECT_TRUE(run->lastRefusal().join(u'\n').contains(c.named))
+            << c.name << ": " << run->lastRefusal().join(u'\n').toStdString();
+        EXPECT_EQ(school.slot(2, 1, 1).code, u"1-1"_s) << c.name;
+    }
+}
+
+TEST(CompletionStage, StopLeavesTheTimetableAsItWas)
+{
+    TestSchool school;
+    school.periods({1, 1, 0, 0, 0});
+    school.teacher(1).assign(u"1-1"_s, u"数学"_s, 2, 101);
+    school.place(1, 2, 1, u"1-1"_s);
+    MakerRun run(school, 1);
+    run.progress.onStatus = [&](const QString &text) {
+        if (text == MakerTexts::CompletionPreparing())
+            run->requestStop();
+    };
+    EXPECT_EQ(run->run(Maker::kCompletionStep), StepResult::Stopped);
+    EXPECT_EQ(slotsOf(school, 1, u"1-1"_s), (std::vector<int>{9}));
+}
+
+TEST(CompletionStage, CommandLineRunsItAloneOrAfterTheSteps)
+{
+    TestSchool school;
+    school.teacher(1, u"甲"_s).assign(u"1-1"_s, u"数学"_s, 3, 101);
+    school.teacher(2, u"乙"_s).assign(u"1-1"_s, u"英語"_s, 2, 101);
+    ASSERT_TRUE(school.saveSettings());
+    CliRun r = runCli(school.folder(),
+                      {u"make"_s, u"--steps"_s, u"1-5"_s, u"--seed"_s, u"2"_s, u"--quiet"_s});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"== 5 仕上げ ==\n"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(u"placed 5 of 5 lessons, unplaced 0\n"_s)) << r.out.toStdString();
+
+    r = runCli(school.folder(), {u"make"_s, u"--complete"_s, u"--quiet"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+
+    // An impossible school: the reason reaches the error stream, also when quiet.
+    TestSchool tight;
+    tight.teacher(1, u"多忙"_s).assign(u"1-1"_s, u"数学"_s, 9, 101);
+    for (int d = 1; d <= 5; ++d) {
+        for (int p = 1; p <= 5; ++p)
+            tight.closePeriod(1, d, p);
+    }
+    ASSERT_TRUE(tight.saveSettings());
+    r = runCli(tight.folder(),
+               {u"make"_s, u"--complete"_s, u"--time-limit"_s, u"5"_s, u"--quiet"_s});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(u"多忙"_s)) << r.err.toStdString();
+}
+
+} // namespace
