@@ -125,6 +125,7 @@ TEST(LessonsCliTest, GroupsAndMeetings)
     group.placeDay[1] = 3;
     group.placePeriod[1] = 4;
     s.school.store().writeTenkai(1, group);
+    s.school.store().releaseLock(); // the command line writes next
 
     auto run = runCli(s.dir(), {u"groups"_s, u"place"_s, u"1-a"_s});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();

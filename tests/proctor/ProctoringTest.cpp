@@ -131,12 +131,14 @@ TEST(Proctoring, DamagedKantokuFileIsReported)
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(junk.left(40));
     file.close();
-    ps.school().ctx().openData();
-    Proctoring book(ps.school().ctx());
-    EXPECT_EQ(book.problems().size(), 1);
-    book.ExamOpen(0);
-    const KantokuRec rec = book.record(2);
-    EXPECT_EQ(CountCalc(rec, 0), 0);
+    // A file that is not a whole number of records is refused where the data folder opens,
+    // naming the file, and nothing is rewritten.
+    QString error;
+    EXPECT_FALSE(ps.school().ctx().openData(&error));
+    EXPECT_TRUE(error.contains(u"Kantoku.Dat"_s)) << error.toStdString();
+    QFile kept(ps.school().folder() + u"Kantoku.Dat"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().endsWith(junk.left(40)));
 }
 
 TEST(Proctoring, ExamNamesThatCannotBeFileNamesAreRefused)

@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
         special = std::make_unique<TokuhenTimetable>(table2);
         special->setPeriodCounts({0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2});
-        special->setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s, u"7/17(水)"_s, QString(),
+        special->setDayHeadings({QString(), u"7/15月"_s, u"7/16(火)"_s, u"7/17(水)"_s, QString(),
                                  QString(), QString(), QString(), QString(), QString(),
                                  u"7/26(金)"_s});
     }
@@ -50,7 +50,7 @@ TEST_F(SpecialBoardTest, TypingStoresIntoTheSpecialTimetable)
     view.resize(1000, 500);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    EXPECT_EQ(view.dayBox(1)->text(), u"7/15(月)"_s);
+    EXPECT_EQ(view.dayBox(1)->text(), u"7/15月"_s);
     EXPECT_TRUE(view.dayBox(10)->isVisibleTo(&view));
     EXPECT_FALSE(view.dayBox(3)->isVisibleTo(&view));
     SheetGrid *grid = view.sheet();
@@ -80,7 +80,7 @@ TEST_F(SpecialBoardTest, ThePersonalSpecialTimetableOffersNoMoveSearch)
     EXPECT_EQ(personal->windowTitle(), u"個人の特別時間割"_s);
     EXPECT_EQ(personal->model().staffId(), 7);
     SheetGrid *grid = personal->sheet();
-    EXPECT_EQ(grid->textMatrix(0, 1), u"7/15(月)"_s);
+    EXPECT_EQ(grid->textMatrix(0, 1), u"7/15月"_s);
     EXPECT_EQ(grid->textMatrix(1, 1), u"1-3\n数学"_s);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, test::cellCenter(grid, 1, 1));
     EXPECT_FALSE(personal->candidates());
