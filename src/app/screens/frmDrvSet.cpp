@@ -144,7 +144,7 @@ QWidget *frmDrvSet::buildSchoolTab()
     for (int i = 0; i < SettingsForm::FieldCount; ++i) {
         auto *box = new QLineEdit(tab);
         box->setObjectName(u"Text1(%1)"_s.arg(i));
-        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 20);
+        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 16);
         box->installEventFilter(this);
         auto *label = new QLabel(captions[i], tab);
         label->setBuddy(box);
@@ -352,7 +352,7 @@ QWidget *frmDrvSet::buildPasswordTab()
         // Never shown in clear; the second box catches a typing error instead.
         box->setEchoMode(QLineEdit::Password);
         box->setPlaceholderText(placeholder);
-        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 16);
+        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 20);
         auto *label = new QLabel(caption, tab);
         label->setBuddy(box);
         layout->addWidget(label, row, 0);
