@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,6 +228,9 @@ TEST_F(WideTablePrtOpTest, WarnsAndShrinksToThePageWidth)
     ASSERT_TRUE(dialog.hasPreview());
     EXPECT_FALSE(dialog.preview().widthFits);
     EXPECT_TRUE(warned(dialog));
+    // Saved for a look when SORANOWA_SCREENSHOT_DIR names a folder.
+    if (const QString shots = qEnvironmentVariable("SORANOWA_SCREENSHOT_DIR"); !shots.isEmpty())
+        dialog.grab().save(QDir(shots).filePath(u"prtop-too-wide.png"_s));
 
     test::ModalAnswerer answerer;
     QTest::mouseClick(child<QPushButton>(dialog, u"cmdFitWidth"_s), Qt::LeftButton);
