@@ -234,6 +234,8 @@ namespace {
 
 QString formProblem(const SettingsForm &form, const SystemSettings &s, const QString &progDir)
 {
+    if (const QString problem = passwordFormProblem(form); !problem.isEmpty())
+        return problem;
     static const std::array<QString, SettingsForm::FieldCount> captions = {
         u"学校名"_s, u"住所"_s, u"電話番号"_s, u"校長名"_s, u"課程"_s, u"学科"_s};
     for (int i = 0; i < SettingsForm::FieldCount; ++i) {
@@ -256,6 +258,27 @@ QString formProblem(const SettingsForm &form, const SystemSettings &s, const QSt
 }
 
 } // namespace
+
+bool adminPassMismatch(const SettingsForm &form)
+{
+    return form.newAdminPass != form.confirmAdminPass;
+}
+
+bool userPassMismatch(const SettingsForm &form)
+{
+    return form.newUserPass != form.confirmUserPass;
+}
+
+QString passwordFormProblem(const SettingsForm &form)
+{
+    const QString again = u"と確認のための入力が一致しません。\n"
+                          u"両方の欄にもう一度入力して下さい。"_s;
+    if (adminPassMismatch(form))
+        return u"管理者ﾊﾟｽﾜｰﾄﾞ"_s + again;
+    if (userPassMismatch(form))
+        return u"一般ユーザーのﾊﾟｽﾜｰﾄﾞ"_s + again;
+    return {};
+}
 
 SettingsStoreResult storeSettingsForm(AppContext &ctx, const SettingsForm &form)
 {
@@ -320,6 +343,16 @@ SettingsStoreResult storeSettingsForm(AppContext &ctx, const SettingsForm &form)
     if (classLabels)
         ClassCodeSet(s);
     result.dataDirChanged = effectiveFolder(s.DataDir, ctx.ProgDir) != oldFolder;
+    if (result.errors.isEmpty()) {
+        QStringList said{u"設定を保存しました。"_s};
+        if (!form.newAdminPass.isEmpty())
+            said << u"管理者ﾊﾟｽﾜｰﾄﾞを変更しました。"_s;
+        if (!form.newUserPass.isEmpty())
+            said << u"一般ユーザーのﾊﾟｽﾜｰﾄﾞを変更しました。"_s;
+        result.status = said.join(u' ');
+    } else {
+        result.status = u"設定の一部を保存できませんでした。"_s;
+    }
     return result;
 }
 

@@ -106,9 +106,12 @@ struct SettingsForm
     std::array<int32_t, 4> gradeColor{};          // [1..3]
     std::array<QString, 7> periods;               // [1..6] Monday..Saturday, as typed
     std::array<std::array<QString, 4>, 11> enrol; // [class 1..10][grade 1..3]
-    // Stored passwords are never shown: an empty box keeps the stored one.
+    // Stored passwords are never shown: an empty box keeps the stored one. A new password is
+    // typed twice; the two must match.
     QString newAdminPass;
     QString newUserPass;
+    QString confirmAdminPass;
+    QString confirmUserPass;
     QString dataDir; // as shown (native separators allowed)
 };
 
@@ -124,7 +127,15 @@ struct SettingsStoreResult
     bool stored = false;         // the form was taken (the files may still have failed)
     QStringList errors;          // messages for the user, the form's problem or failed writes
     bool dataDirChanged = false; // the data folder differs from the one before
+    QString status;              // for the status bar: what was saved
 };
+
+// Why the passwords of the form cannot be taken (a new password and its repetition differ),
+// or empty.
+QString passwordFormProblem(const SettingsForm &form);
+// "管理者ﾊﾟｽﾜｰﾄﾞ" and "一般ユーザーのﾊﾟｽﾜｰﾄﾞ" mismatch, as passwordFormProblem finds them.
+bool adminPassMismatch(const SettingsForm &form);
+bool userPassMismatch(const SettingsForm &form);
 
 // "更新": takes the form into the settings and the administrator password, writes pass.dat and
 // the settings file, and reads the settings back, which applies their limits. A form with a

@@ -112,7 +112,25 @@ int runPrintTsv(const Invocation &inv)
 
     installPrintFontSubstitutes();
     PdfPrintDocument document(out, job.PrintTitle);
-    GridPrinter printer(document.surface(), settings, job);
+    // A table wider than the paper is never cut without a word: shrunk on request, told
+    // otherwise.
+    PrintSurface &surface = document.surface();
+    surface.setPaperSize(settings.PaperSize);
+    surface.setOrientation(settings.Orientation);
+    if (!fitsPageWidth(GridPrinter(surface, settings, job).PrintMetrics(), settings)) {
+        const double fitting = fittingFontSize(surface, settings, job);
+        if (inv.flag(u"fit-width"_s) && fitting > 0) {
+            settings.PrintFontSize = fitting;
+            inv.err << u"表を用紙の幅に縮小しました (フォント "_s << fitting << u" ポイント)。\n"_s;
+        } else if (inv.flag(u"fit-width"_s)) {
+            inv.err
+                << u"フォントを小さくしても表が用紙の幅に収まりません。右側の列が切れています。\n"_s;
+        } else {
+            inv.err << u"表が用紙の幅に収まりません。右側の列が切れています"_s
+                    << u" (--fit-width で用紙の幅に縮小します)。\n"_s;
+        }
+    }
+    GridPrinter printer(surface, settings, job);
     const int pages = printer.GridPrint();
     if (!document.finish(&error)) {
         inv.err << error << u'\n';
@@ -127,7 +145,7 @@ const Registrar
                u"soranowa-cli print-tsv --in FILE.tsv --pdf OUT.pdf [--title T] "
                u"[--head-lines N] [--row-lines N] [--widths w0,w1,...] [--font F] "
                u"[--size S] [--landscape] [--paper A4|B4|A3|B5|A5|A6|はがき|往復はがき] "
-               u"[--date TEXT | --no-date]\n\n"
+               u"[--date TEXT | --no-date] [--fit-width]\n\n"
                u"Prints a tab-separated UTF-8 table the way the program prints its lists: "
                u"the first row is the heading, repeated on every page; \\n in a cell "
                u"starts a new line in it (\\t, \\r and \\\\ stand for a tab, a carriage "
@@ -138,7 +156,8 @@ const Registrar
                u"each column and two more); heading and row lines default to the most "
                u"lines a heading or a cell has (at most 3). A cell containing * prints "
                u"bold italic. The table font defaults to ＭＳ 明朝 10 points, on A4 "
-               u"portrait with the margins of the print dialog's defaults."_s,
+               u"portrait with the margins of the print dialog's defaults. A table wider "
+               u"than the paper is reported; --fit-width shrinks its font until it fits."_s,
                runPrintTsv, true});
 
 } // namespace

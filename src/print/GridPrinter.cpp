@@ -54,6 +54,13 @@ int whole(double value)
     return int(std::floor(value + 1e-9));
 }
 
+// Gap left of a narrow cell's text of `chars` characters at 0.9 of the size: kCellInset, or
+// what the column has to spare when that is less, so the text does not reach the next rule.
+double insetFor(double width, int chars)
+{
+    return std::clamp(width - 0.9 * chars, 0.0, kCellInset);
+}
+
 } // namespace
 
 int rowsPerPage(int pageLines, int headLines, int rowLines, int topMargin)
@@ -106,7 +113,36 @@ PreviewShape previewShape(const PageMetrics &metrics, const PrintSettings &setti
     shape.block =
         QRectF(left * scale, top * scale, metrics.TotalWidth * charW * scale, height * scale);
     shape.pages = pageCount(job.LastRow, metrics.RowsPerPage);
+    shape.widthFits = fitsPageWidth(metrics, settings);
     return shape;
+}
+
+bool fitsPageWidth(const PageMetrics &metrics, const PrintSettings &settings)
+{
+    // The frame's right rule sits half a character right of the last column's end.
+    return settings.LeftMargin + 0.5 + metrics.TotalWidth <= metrics.PageWidth + 1e-9;
+}
+
+double fittingFontSize(PrintSurface &surface, const PrintSettings &settings, const PrintJob &job)
+{
+    PrintSettings trial = settings;
+    GridPrinter printer(surface, trial, job);
+    PageMetrics m = printer.PrintMetrics();
+    if (fitsPageWidth(m, trial))
+        return trial.PrintFontSize;
+    // Widths grow with the font size; start from the proportional guess and step down.
+    const double needed = trial.LeftMargin + 0.5 + m.TotalWidth;
+    double size = trial.PrintFontSize;
+    if (m.PageWidth > 0 && needed > 0)
+        size = std::floor(trial.PrintFontSize * m.PageWidth / needed * 2) / 2;
+    size = std::min(size, trial.PrintFontSize - 0.5);
+    for (; size >= kMinShrinkFontSize; size -= 0.5) {
+        trial.PrintFontSize = size;
+        m = printer.PrintMetrics();
+        if (fitsPageWidth(m, trial))
+            return size;
+    }
+    return 0;
 }
 
 GridPrinter::GridPrinter(PrintSurface &surface, const PrintSettings &settings, const PrintJob &job)
@@ -126,6 +162,7 @@ PageMetrics GridPrinter::PrintMetrics()
     m.PageLines = m.LineH > 0 ? whole(pageHeight / m.LineH) : 0;
     m.TotalWidth = int(m_offsets.last());
     m.RowsPerPage = rowsPerPage(m.PageLines, m_headLines, m_rowLines, m_settings.TopMargin);
+    m.PageWidth = m.CharW > 0 ? m_surface.printableArea().width() / kCellWidthPt / m.CharW : 0;
     m_metrics = m;
     return m;
 }
@@ -181,8 +218,8 @@ GridPrinter::Fitted GridPrinter::fitBodyLine(int c, const QString &line, bool bo
         return {columnStart(c) + 0.5, size * 0.9, MidByte(line, 1, room)};
     }
     if (boldItalic)
-        return {columnStart(c), size * 0.9, RightByte(line, room - 1)};
-    return {columnStart(c), size * 0.9, LeftByte(line, room)};
+        return {columnStart(c) + insetFor(w, room - 1), size * 0.9, RightByte(line, room - 1)};
+    return {columnStart(c) + insetFor(w, room), size * 0.9, LeftByte(line, room)};
 }
 
 GridPrinter::Fitted GridPrinter::fitHeadingLine(int c, const QString &line, bool boldItalic) const
@@ -194,7 +231,7 @@ GridPrinter::Fitted GridPrinter::fitHeadingLine(int c, const QString &line, bool
     if (w > 8)
         return fitBodyLine(c, line, boldItalic);
     const int room = whole(w * 1.1) - (boldItalic ? 1 : 0);
-    return {columnStart(c), size * 0.9, RightByte(line, room)};
+    return {columnStart(c) + insetFor(w, room), size * 0.9, RightByte(line, room)};
 }
 
 int GridPrinter::GridPrint()
@@ -299,10 +336,14 @@ void GridPrinter::PageHead(int page)
         setTableFont(m_settings.PrintFontSize, false);
     }
 
-    // Date, ending at the table's right edge.
+    // Date, ending at the table's right edge, or at the edge of the paper when the table is
+    // wider than that.
     if (m_settings.DateInsert && !m_settings.PrintDate.isEmpty()) {
         setTableFont(m_settings.PrintFontSize * 0.8, false);
-        const double u = rightEdge() - 0.8 * m_settings.PrintDate.size();
+        double end = rightEdge();
+        if (m_metrics.PageWidth > 0)
+            end = std::min(end, m_metrics.PageWidth - m_settings.LeftMargin);
+        const double u = end - 0.8 * m_settings.PrintDate.size();
         m_surface.drawText(point(u, 1), m_settings.PrintDate);
     }
 

@@ -13,16 +13,26 @@ inline constexpr double kCellWidthPt = 6.0;
 inline constexpr double kCellHeightPt = 12.0;
 // Width of a thin rule; thick rules and the frame are three times as wide.
 inline constexpr double kThinRulePt = 0.3;
+// Gap between the left rule of a narrow column and its text, in character widths, so that a
+// figure next to the rule stays readable ("6" must not read as "b").
+inline constexpr double kCellInset = 0.25;
+// Smallest table font the dialog shrinks a wide table to.
+inline constexpr double kMinShrinkFontSize = 4;
 
 // The printer's measures for one job, in character cells.
 struct PageMetrics
 {
-    double CharW = 0;    // width of "ｱ" in the table font
-    double LineH = 0;    // height of "あ" in the table font, in lines
-    int PageLines = 0;   // lines of LineH on the printable height
-    int TotalWidth = 0;  // table width in character widths
-    int RowsPerPage = 1; // body rows on a full page
+    double CharW = 0;     // width of "ｱ" in the table font
+    double LineH = 0;     // height of "あ" in the table font, in lines
+    int PageLines = 0;    // lines of LineH on the printable height
+    int TotalWidth = 0;   // table width in character widths
+    int RowsPerPage = 1;  // body rows on a full page
+    double PageWidth = 0; // printable width in character widths
 };
+
+// Whether the table, its left margin and its right rule fit the printable width; columns
+// beyond it would be cut off.
+bool fitsPageWidth(const PageMetrics &metrics, const PrintSettings &settings);
 
 // Body rows on a page: what is left of the page after margin, title, date and heading, with
 // one row less when it fits exactly (the bottom rule needs the room). At least one row, which
@@ -44,6 +54,7 @@ struct PreviewShape
     QSizeF paper;
     QRectF block;
     int pages = 1;
+    bool widthFits = true; // false: the right-hand columns would be cut off
 
     // The block must stay clear of the bottom of the sheet, or the last rows are lost.
     bool fits() const { return block.bottom() <= paper.height() - 5; }
@@ -51,6 +62,11 @@ struct PreviewShape
 
 PreviewShape previewShape(const PageMetrics &metrics, const PrintSettings &settings,
                           const PrintJob &job, QSizeF paperPt, const QRectF &printablePt);
+
+// The largest table font size, in steps of half a point and not above the current size, at
+// which the job fits the printable width of the surface; 0 when even kMinShrinkFontSize is too
+// wide. Measures on the surface (its font is changed).
+double fittingFontSize(PrintSurface &surface, const PrintSettings &settings, const PrintJob &job);
 
 // Prints a job as a table with a title, heading row repeated on every page, page number and
 // date, frame and rules. Drawing calls that fail are skipped; printing goes on.

@@ -298,8 +298,10 @@ TEST_F(StoreSettings, NewPasswordsAreHashedAndEmptyBoxesKeepTheStoredOnes)
     SettingsForm f = form();
     EXPECT_TRUE(f.newAdminPass.isEmpty());
     EXPECT_TRUE(f.newUserPass.isEmpty());
-    f.newAdminPass = u"Kyomu2024"_s;
-    ASSERT_TRUE(storeSettingsForm(ctx, f).stored);
+    f.newAdminPass = f.confirmAdminPass = u"Kyomu2024"_s;
+    const SettingsStoreResult stored = storeSettingsForm(ctx, f);
+    ASSERT_TRUE(stored.stored);
+    EXPECT_EQ(stored.status, u"設定を保存しました。 管理者ﾊﾟｽﾜｰﾄﾞを変更しました。"_s);
 
     QFile pass(joinPath(ctx.ProgDir, passwordFileName()));
     ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
@@ -316,7 +318,7 @@ TEST_F(StoreSettings, NewPasswordsAreHashedAndEmptyBoxesKeepTheStoredOnes)
 
     // Empty boxes: the administrator password stays, the general user's changes.
     f = form();
-    f.newUserPass = u"gen"_s;
+    f.newUserPass = f.confirmUserPass = u"gen"_s;
     ASSERT_TRUE(storeSettingsForm(ctx, f).stored);
     EXPECT_TRUE(passwordMatches(PassRead(ctx.ProgDir), u"Kyomu2024"_s));
     SystemSettings reread;
@@ -341,12 +343,22 @@ TEST_F(StoreSettings, AFormWithATextTheFileCannotKeepIsRefusedWhole)
          [](SettingsForm &f) { f.school[SettingsForm::Address] = QString(64, u'町'); }},
         {"missing folder", [](SettingsForm &f) { f.dataDir = u"/nonexistent/data"_s; }},
         {"relative folder", [](SettingsForm &f) { f.dataDir = u"data"_s; }},
+        {"administrator password mistyped once",
+         [](SettingsForm &f) { f.confirmAdminPass = u"chnaged"_s; }},
+        {"administrator password not repeated",
+         [](SettingsForm &f) { f.confirmAdminPass.clear(); }},
+        {"general password mistyped once",
+         [](SettingsForm &f) {
+             f.newUserPass = u"gen"_s;
+             f.confirmUserPass = u"gne"_s;
+         }},
+        {"only the repetition typed", [](SettingsForm &f) { f.confirmUserPass = u"gen"_s; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SettingsForm f = form();
         f.periods[1] = u"3"_s;
-        f.newAdminPass = u"changed"_s;
+        f.newAdminPass = f.confirmAdminPass = u"changed"_s;
         c.edit(f);
         const SettingsStoreResult result = storeSettingsForm(ctx, f);
         EXPECT_FALSE(result.stored);
@@ -360,6 +372,21 @@ TEST_F(StoreSettings, AFormWithATextTheFileCannotKeepIsRefusedWhole)
     }
 }
 
+TEST(PasswordForm, AMismatchNamesThePassword)
+{
+    SettingsForm f;
+    EXPECT_TRUE(passwordFormProblem(f).isEmpty());
+    f.newAdminPass = u"a"_s;
+    EXPECT_TRUE(
+        passwordFormProblem(f).startsWith(u"管理者ﾊﾟｽﾜｰﾄﾞと確認のための入力が一致しません。"_s));
+    f.confirmAdminPass = u"a"_s;
+    f.newUserPass = u"b"_s;
+    EXPECT_TRUE(passwordFormProblem(f).startsWith(
+        u"一般ユーザーのﾊﾟｽﾜｰﾄﾞと確認のための入力が一致しません。"_s));
+    EXPECT_TRUE(userPassMismatch(f));
+    EXPECT_FALSE(adminPassMismatch(f));
+}
+
 TEST_F(StoreSettings, AFailedSettingsWriteKeepsTheEditsInMemory)
 {
     ASSERT_TRUE(QDir(ctx.ProgDir).mkdir(settingsFileName())); // nothing can be written there
@@ -369,7 +396,7 @@ TEST_F(StoreSettings, AFailedSettingsWriteKeepsTheEditsInMemory)
     f.periods[1] = QString();
     f.periods[3] = u"8"_s;
     f.school[SettingsForm::Name] = u"西高校"_s;
-    f.newAdminPass = u"Admin2"_s;
+    f.newAdminPass = f.confirmAdminPass = u"Admin2"_s;
 
     const SettingsStoreResult result = storeSettingsForm(ctx, f);
     EXPECT_TRUE(result.stored);
@@ -387,7 +414,7 @@ TEST_F(StoreSettings, AFailedPasswordWriteIsReported)
 {
     ASSERT_TRUE(QDir(ctx.ProgDir).mkdir(passwordFileName()));
     SettingsForm f = form();
-    f.newAdminPass = u"Admin3"_s;
+    f.newAdminPass = f.confirmAdminPass = u"Admin3"_s;
     const SettingsStoreResult result = storeSettingsForm(ctx, f);
     EXPECT_TRUE(result.stored);
     ASSERT_EQ(result.errors.size(), 1);

@@ -277,17 +277,55 @@ TEST_P(BodyFitTest, ShrinksOrCutsByDisplayWidth)
     EXPECT_NEAR(uOf(t.pos), 0.5 + 3 + c.offset, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BodyFitTest,
-    ::testing::Values(
-        // 12 bytes in width 8: 12 > 8.8, printed whole at 7/12 of the size.
-        FitCase{8, u"長谷川左衛門"_s, u"長谷川左衛門"_s, 10.0 * 7 / 12, 0.5},
-        FitCase{8, u"山田太郎"_s, u"山田太郎"_s, 9, 0.5},
-        FitCase{10, u"ABC"_s, u"ABC"_s + QString(8, u' '), 9, 0.5}, // padded to Int(11)
-        // Narrow columns cut, from the left, or from the right for bold italic.
-        FitCase{4, u"ABCDEF"_s, u"ABCD"_s, 9, 0}, FitCase{4, u"AB"_s, u"AB  "_s, 9, 0},
-        FitCase{4, u"XYZ*"_s, u"YZ "_s, 9, 0}, FitCase{6, u"山田太郎"_s, u"山田太"_s, 9, 0},
-        FitCase{5, u"山田太郎"_s, u"山田 "_s, 9, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, BodyFitTest,
+                         ::testing::Values(
+                             // 12 bytes in width 8: 12 > 8.8, printed whole at 7/12 of the size.
+                             FitCase{8, u"長谷川左衛門"_s, u"長谷川左衛門"_s, 10.0 * 7 / 12, 0.5},
+                             FitCase{8, u"山田太郎"_s, u"山田太郎"_s, 9, 0.5},
+                             FitCase{10, u"ABC"_s, u"ABC"_s + QString(8, u' '), 9,
+                                     0.5}, // padded to Int(11)
+                             // Narrow columns cut, from the left, or from the right for bold
+                             // italic. Narrow columns cut, from the left, or from the right for
+                             // bold italic, and keep clear of the column's rule.
+                             FitCase{4, u"ABCDEF"_s, u"ABCD"_s, 9, kCellInset},
+                             FitCase{4, u"AB"_s, u"AB  "_s, 9, kCellInset},
+                             FitCase{4, u"XYZ*"_s, u"YZ "_s, 9, kCellInset},
+                             FitCase{6, u"山田太郎"_s, u"山田太"_s, 9, kCellInset},
+                             FitCase{5, u"山田太郎"_s, u"山田 "_s, 9, kCellInset}));
+
+// Row numbers sit inside their cell, clear of the frame on the left and of the next rule.
+TEST_F(GridPrintTest, RowNumbersKeepClearOfTheRules)
+{
+    for (const double width : {2.0, 3.0, 4.0}) {
+        surface = RecordingSurface();
+        job = PrintJob();
+        makeJob(12);
+        job.PrintColWidth = {width, 10};
+        job.setPrintCell(0, 0, u"No"_s);
+        for (int r = 1; r <= 12; ++r)
+            job.setPrintCell(r, 0, QString::number(r).rightJustified(int(width), u' '));
+        print();
+        const Line *box = frame(1);
+        ASSERT_TRUE(box);
+        double ruleX = -1;
+        for (const Line &l : surface.lines) {
+            if (!l.rect && l.from.x() == l.to.x())
+                ruleX = l.from.x();
+        }
+        ASSERT_GT(ruleX, box->from.x());
+        for (const QString &number : {u"6"_s, u"12"_s, u"No"_s}) {
+            if (number == u"No"_s && width < 3)
+                continue; // printed vertically
+            const Text *t = text(number);
+            ASSERT_TRUE(t) << width << " " << number.toStdString();
+            const double left = t->pos.x();
+            const double right = left + ByteLen(t->text) * 0.6 * t->font.size;
+            // A visible gap: a full inset where the column has room, at least a point.
+            EXPECT_GE(left - box->from.x(), width > 2 ? kCellInset * 6 - 1e-9 : 1.0) << width;
+            EXPECT_LE(right, ruleX + 1e-9) << width << " " << number.toStdString();
+        }
+    }
+}
 
 TEST_F(GridPrintTest, LinesOfMultiLineRowsAreCentred)
 {
@@ -336,7 +374,7 @@ TEST_F(GridPrintTest, FourKanjiHeadingInWidthThreePrintsVertically)
         const Text *t = text(chars.mid(j - 1, 1));
         ASSERT_TRUE(t) << j;
         EXPECT_NEAR(lineOf(t->pos), 1 + j + 10.0 / 240, 1e-9);
-        EXPECT_NEAR(uOf(t->pos), 0.5, 1e-9);              // at the column start
+        EXPECT_NEAR(uOf(t->pos), 0.5 + kCellInset, 1e-9); // just inside the column
         EXPECT_EQ(t->text, u" "_s + chars.mid(j - 1, 1)); // right-aligned in Int(3.3) columns
     }
 }
@@ -445,6 +483,43 @@ TEST_F(GridPrintTest, DateEndsAtTheRightEdge)
     EXPECT_FALSE(text(u"2024/05/01"_s));
 }
 
+// Ten columns of ten on the 575-point surface: 108.5 character widths against 95.8 at
+// 10 points; 8.5 points is the largest half-point size that fits.
+TEST_F(GridPrintTest, WideTableIsToldAndShrinksToThePageWidth)
+{
+    makeJob(3);
+    job.LastCol = 9;
+    job.PrintColWidth = QList<double>(10, 10);
+    GridPrinter printer(surface, settings, job);
+    const PageMetrics m = printer.PrintMetrics();
+    EXPECT_NEAR(m.PageWidth, 575.0 / 6, 1e-9);
+    EXPECT_FALSE(fitsPageWidth(m, settings));
+    EXPECT_EQ(fittingFontSize(surface, settings, job), 8.5);
+
+    settings.PrintFontSize = 8.5;
+    EXPECT_TRUE(fitsPageWidth(GridPrinter(surface, settings, job).PrintMetrics(), settings));
+
+    // Already fitting: the size stays; far too wide even at the smallest size: 0.
+    job.LastCol = 1;
+    EXPECT_EQ(fittingFontSize(surface, settings, job), 8.5);
+    job.LastCol = 29;
+    job.PrintColWidth = QList<double>(30, 10);
+    EXPECT_EQ(fittingFontSize(surface, settings, job), 0);
+}
+
+TEST_F(GridPrintTest, DateStaysOnThePaperOfAWideTable)
+{
+    makeJob(3);
+    job.LastCol = 9;
+    job.PrintColWidth = QList<double>(10, 10);
+    print();
+    const Text *date = text(u"2024/05/01"_s);
+    ASSERT_TRUE(date);
+    const double right = date->pos.x() + 10 * 0.6 * date->font.size;
+    EXPECT_LE(right, surface.printable.width() + 1e-9);
+    EXPECT_GE(date->pos.x(), 0);
+}
+
 TEST_F(GridPrintTest, TitleWithSecondLine)
 {
     makeJob(1);
@@ -472,7 +547,7 @@ TEST_F(GridPrintTest, MarginsMoveEverything)
     EXPECT_EQ(title->pos, QPointF(0, 0));
     const Text *cell = text(u"r1"_s);
     ASSERT_TRUE(cell);
-    EXPECT_NEAR(cell->pos.x(), 0.5 * 6, 1e-9);
+    EXPECT_NEAR(cell->pos.x(), (0.5 + kCellInset) * 6, 1e-9);
 }
 
 TEST_F(GridPrintTest, FailingStatementIsSkipped)
@@ -522,6 +597,12 @@ TEST(PreviewShapeTest, BlockAndPageCount)
 
     settings.TopMargin = 30;
     EXPECT_FALSE(previewShape(m, settings, job, paper, printable).fits());
+
+    // 8 + 0.5 + 20 character widths against the page's width.
+    m.PageWidth = 28.5;
+    EXPECT_TRUE(previewShape(m, settings, job, paper, printable).widthFits);
+    m.PageWidth = 28.4;
+    EXPECT_FALSE(previewShape(m, settings, job, paper, printable).widthFits);
 }
 
 } // namespace

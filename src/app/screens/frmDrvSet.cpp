@@ -18,10 +18,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -93,9 +95,13 @@ frmDrvSet::frmDrvSet(AppContext &ctx, QWidget *parent) : QWidget(parent, Qt::Win
     buttons->addStretch();
     buttons->addWidget(m_command4);
     buttons->addWidget(m_command2);
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(u"StatusBar1"_s);
+    m_status->setSizeGripEnabled(false);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_ssTab1);
     layout->addLayout(buttons);
+    layout->addWidget(m_status);
 
     connect(m_command4, &QPushButton::clicked, this, &frmDrvSet::storeForm);
     connect(m_command2, &QPushButton::clicked, this, &frmDrvSet::close);
@@ -138,7 +144,7 @@ QWidget *frmDrvSet::buildSchoolTab()
     for (int i = 0; i < SettingsForm::FieldCount; ++i) {
         auto *box = new QLineEdit(tab);
         box->setObjectName(u"Text1(%1)"_s.arg(i));
-        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 20);
+        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 16);
         box->installEventFilter(this);
         auto *label = new QLabel(captions[i], tab);
         label->setBuddy(box);
@@ -339,22 +345,28 @@ QWidget *frmDrvSet::buildPasswordTab()
 {
     auto *tab = new QWidget;
     auto *layout = new QGridLayout(tab);
-    const auto addBox = [&](int row, const QString &caption, const QString &name) {
+    const auto addBox = [&](int row, const QString &caption, const QString &name,
+                            const QString &placeholder) {
         auto *box = new QLineEdit(tab);
         box->setObjectName(name);
-        // Shown while typed, so that a new password is not mistyped unseen.
-        box->setEchoMode(QLineEdit::PasswordEchoOnEdit);
-        box->setPlaceholderText(u"変更するときだけ入力して下さい"_s);
-        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 16);
+        // Never shown in clear; the second box catches a typing error instead.
+        box->setEchoMode(QLineEdit::Password);
+        box->setPlaceholderText(placeholder);
+        box->setMinimumWidth(fontMetrics().horizontalAdvance(u'あ') * 20);
         auto *label = new QLabel(caption, tab);
         label->setBuddy(box);
         layout->addWidget(label, row, 0);
         layout->addWidget(box, row, 1);
         return box;
     };
-    m_text2 = addBox(0, u"管理者ﾊﾟｽﾜｰﾄﾞ"_s, u"Text2"_s);
-    m_text4 = addBox(1, u"一般ユーザーのﾊﾟｽﾜｰﾄﾞ"_s, u"Text4"_s);
-    layout->setRowStretch(2, 1);
+    const QString change = u"変更するときだけ入力して下さい"_s;
+    const QString again = u"確認のためもう一度入力して下さい"_s;
+    m_text2 = addBox(0, u"管理者ﾊﾟｽﾜｰﾄﾞ"_s, u"Text2"_s, change);
+    m_text2Again = addBox(1, u"管理者ﾊﾟｽﾜｰﾄﾞ(確認)"_s, u"Text2Again"_s, again);
+    layout->setRowMinimumHeight(2, fontMetrics().height());
+    m_text4 = addBox(3, u"一般ユーザーのﾊﾟｽﾜｰﾄﾞ"_s, u"Text4"_s, change);
+    m_text4Again = addBox(4, u"一般ユーザーのﾊﾟｽﾜｰﾄﾞ(確認)"_s, u"Text4Again"_s, again);
+    layout->setRowStretch(5, 1);
     layout->setColumnStretch(2, 1);
     return tab;
 }
@@ -392,6 +404,8 @@ SettingsForm frmDrvSet::form() const
     }
     f.newAdminPass = m_text2->text();
     f.newUserPass = m_text4->text();
+    f.confirmAdminPass = m_text2Again->text();
+    f.confirmUserPass = m_text4Again->text();
     f.dataDir = m_text3->text();
     return f;
 }
@@ -410,6 +424,8 @@ void frmDrvSet::showForm(const SettingsForm &form)
     }
     m_text2->setText(form.newAdminPass);
     m_text4->setText(form.newUserPass);
+    m_text2Again->setText(form.confirmAdminPass);
+    m_text4Again->setText(form.confirmUserPass);
     m_text3->setText(form.dataDir);
     m_enrolFresh = true;
 }
@@ -595,15 +611,30 @@ bool frmDrvSet::eventFilter(QObject *watched, QEvent *event)
 
 void frmDrvSet::storeForm()
 {
+    const SettingsForm edited = form();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const SettingsStoreResult result = storeSettingsForm(m_ctx, form());
+    const SettingsStoreResult result = storeSettingsForm(m_ctx, edited);
     QApplication::restoreOverrideCursor();
     if (!result.stored) {
+        m_status->showMessage(u"保存しませんでした。"_s);
         warn(result.errors.join(u'\n'));
+        // Which of the two was mistyped cannot be told: both are typed again.
+        for (const auto &[mismatch, first, second] :
+             {std::tuple{adminPassMismatch(edited), m_text2, m_text2Again},
+              std::tuple{userPassMismatch(edited), m_text4, m_text4Again}}) {
+            if (mismatch) {
+                first->clear();
+                second->clear();
+                m_ssTab1->setCurrentWidget(first->parentWidget());
+                first->setFocus();
+                break;
+            }
+        }
         return;
     }
     // Show what was stored, after the limits of reading it back.
     showForm(settingsFormFrom(m_ctx.settings));
+    m_status->showMessage(result.status);
     if (!result.errors.isEmpty())
         warn(result.errors.join(u'\n'));
     emit settingsStored();

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QTabWidget;
 
 namespace soranowa {
@@ -53,6 +54,9 @@ public:
     SheetGrid *enrolGrid() const { return m_grid2; }
     QLineEdit *adminPassBox() const { return m_text2; }
     QLineEdit *userPassBox() const { return m_text4; }
+    QLineEdit *adminPassAgainBox() const { return m_text2Again; }
+    QLineEdit *userPassAgainBox() const { return m_text4Again; }
+    QStatusBar *statusBar() const { return m_status; }
     QLineEdit *dataDirBox() const { return m_text3; }
     QPushButton *browseButton() const { return m_command1; }
     QPushButton *updateButton() const { return m_command4; }
@@ -114,6 +118,9 @@ private:
     SheetGrid *m_grid2 = nullptr;
     QLineEdit *m_text2 = nullptr;
     QLineEdit *m_text4 = nullptr;
+    QLineEdit *m_text2Again = nullptr;
+    QLineEdit *m_text4Again = nullptr;
+    QStatusBar *m_status = nullptr;
     QLineEdit *m_text3 = nullptr;
     QPushButton *m_command1 = nullptr;
     QPushButton *m_command4 = nullptr;

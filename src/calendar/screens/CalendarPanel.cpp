@@ -301,6 +301,9 @@ void CalendarPanel::currentCellChanged(int row, int column)
     const QDate date = cellDate(row, column);
     if (!m_calendarReady)
         return;
+    // A refused memo's hint belongs to its day; a write failure stays until it is mended.
+    if (m_memoHint)
+        showProblem({}, false);
     if (date.isValid())
         m_calendar.select(date);
     m_memo->setPlainText(date.isValid() ? m_calendar.cell(row, column).memo : QString());
@@ -401,6 +404,7 @@ bool CalendarPanel::eventFilter(QObject *watched, QEvent *event)
 void CalendarPanel::showProblem(const QString &message, bool writeFailure)
 {
     const bool changed = message != m_message->text();
+    m_memoHint = !writeFailure && !message.isEmpty();
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
     if (writeFailure && changed && !message.isEmpty())

@@ -75,6 +75,7 @@ private:
     QDate m_memoDay;         // the day the memo box writes to
     QString m_memoAtFocus;   // the text when the box got the focus
     QString m_acceptedMemo;  // the last text that could be stored
+    bool m_memoHint = false; // the message is about the memo of the day last edited
 };
 
 } // namespace soranowa

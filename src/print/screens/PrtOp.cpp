@@ -180,6 +180,22 @@ void PrtOp::buildUi()
     middle->addWidget(pageFrame, 1);
     layout->addLayout(middle);
 
+    // Shown while the table is wider than the paper: nothing is cut off without a word.
+    auto *widthRow = new QHBoxLayout;
+    m_widthWarning =
+        new QLabel(u"表が用紙の幅に収まりません。このまま印刷すると右側の列が切れます。"_s, this);
+    m_widthWarning->setObjectName(u"lblWidthWarning"_s);
+    m_widthWarning->setStyleSheet(u"color: #c00000;"_s);
+    m_widthWarning->setWordWrap(true);
+    widthRow->addWidget(m_widthWarning, 1);
+    m_fitWidth = new QPushButton(u"用紙の幅に縮小"_s, this);
+    m_fitWidth->setObjectName(u"cmdFitWidth"_s);
+    m_fitWidth->setToolTip(u"表が用紙の幅に収まるまで印刷文書のフォントを小さくします"_s);
+    widthRow->addWidget(m_fitWidth);
+    layout->addLayout(widthRow);
+    m_widthWarning->hide();
+    m_fitWidth->hide();
+
     auto *bottom = new QHBoxLayout;
     m_dateInsert = new QCheckBox(u"日付の挿入"_s, this);
     m_dateInsert->setObjectName(u"Check1"_s);
@@ -258,6 +274,7 @@ void PrtOp::buildUi()
             s.Copies = std::max(1, int(leadingReal(m_copies->itemText(index))));
     });
     connect(properties, &QPushButton::clicked, this, &PrtOp::openProperties);
+    connect(m_fitWidth, &QPushButton::clicked, this, [this] { shrinkToWidth(); });
     connect(m_dateInsert, &QCheckBox::toggled, this, [this, &s](bool on) {
         s.DateInsert = on;
         m_date->setVisible(on);
@@ -409,6 +426,28 @@ void PrtOp::updatePreview()
     }
     m_previewBox->setShape(m_preview, m_hasPreview);
     m_pages->setText(m_hasPreview ? pageCountText(m_preview.pages) : QString());
+    const bool tooWide = m_hasPreview && !m_preview.widthFits;
+    m_widthWarning->setVisible(tooWide);
+    m_fitWidth->setVisible(tooWide);
+}
+
+bool PrtOp::shrinkToWidth()
+{
+    if (!m_measure || !m_measure->isValid())
+        return false;
+    PrintSurface &surface = m_measure->surface();
+    surface.setPaperSize(m_ctx.print.PaperSize);
+    surface.setOrientation(m_ctx.print.Orientation);
+    const double size = fittingFontSize(surface, m_ctx.print, m_job);
+    if (size <= 0) {
+        message(u"フォントを小さくしても表が用紙の幅に収まりません。\n"
+                u"用紙サイズ，印刷の向き，左の余白を確認して下さい"_s,
+                QMessageBox::Warning, false);
+        return false;
+    }
+    // Through the size box, so the box, the sample and the preview all show the new size.
+    m_tableSize->setEditText(fontSizeText(size));
+    return m_hasPreview && m_preview.widthFits;
 }
 
 void PrtOp::openProperties()
@@ -449,6 +488,23 @@ void PrtOp::confirm()
         message(u"設定が不正です。\nフォントサイズ，余白の設定を確認して下さい"_s,
                 QMessageBox::Warning, false);
         return;
+    }
+    if (!m_preview.widthFits) {
+        QMessageBox box(QMessageBox::Warning, u"ソラノワ"_s,
+                        u"表が用紙の幅に収まりません。このまま印刷すると右側の列が切れます。\n"
+                        u"用紙の幅に縮小して印刷しますか？"_s,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Yes)->setText(u"はい"_s);
+        box.button(QMessageBox::No)->setText(u"いいえ"_s);
+        box.button(QMessageBox::Cancel)->setText(u"ｷｬﾝｾﾙ"_s);
+        box.setDefaultButton(QMessageBox::Yes);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Yes) {
+            if (!shrinkToWidth())
+                return;
+        } else if (answer != QMessageBox::No) {
+            return;
+        }
     }
     const QString title = m_title->currentText();
     const QString question =

@@ -49,6 +49,9 @@ private:
     void updatePreview();
     void openProperties();
     void confirm();
+    // Sets the table font to the largest size at which the table fits the paper's width;
+    // false (and told) when it cannot.
+    bool shrinkToWidth();
     bool askPdfFile();
     QMessageBox::StandardButton message(const QString &text, QMessageBox::Icon icon, bool okCancel);
 
@@ -75,6 +78,8 @@ private:
     QComboBox *m_copies = nullptr;      // Combo8
     PrintPreviewBox *m_previewBox = nullptr;
     QLabel *m_pages = nullptr;
+    QLabel *m_widthWarning = nullptr;
+    QPushButton *m_fitWidth = nullptr;
     QCheckBox *m_dateInsert = nullptr; // Check1
     QLineEdit *m_date = nullptr;       // Text1
 };

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -234,7 +235,10 @@ TEST_F(DrvSetScreen, ANewAdministratorPasswordIsStoredAsAHash)
     open();
     showTab(4);
     QTest::keyClicks(screen->adminPassBox(), u"Kyomu2024"_s);
+    QTest::keyClicks(screen->adminPassAgainBox(), u"Kyomu2024"_s);
     QTest::mouseClick(screen->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->statusBar()->currentMessage(),
+              u"設定を保存しました。 管理者ﾊﾟｽﾜｰﾄﾞを変更しました。"_s);
 
     QFile pass(joinPath(ctx.ProgDir, passwordFileName()));
     ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
@@ -245,6 +249,46 @@ TEST_F(DrvSetScreen, ANewAdministratorPasswordIsStoredAsAHash)
     EXPECT_FALSE(passwordMatches(ctx.AdminPass, u"47093"_s));
     EXPECT_TRUE(passwordMatches(ctx.settings.UserPass, u"507"_s)); // its box was left empty
     EXPECT_TRUE(screen->adminPassBox()->text().isEmpty());
+}
+
+// Passwords are typed twice and never shown; a mismatch stores nothing and asks for both again.
+TEST_F(DrvSetScreen, PasswordsAreMaskedAndAMismatchIsRefused)
+{
+    open();
+    showTab(4);
+    for (QLineEdit *box : {screen->adminPassBox(), screen->adminPassAgainBox(),
+                           screen->userPassBox(), screen->userPassAgainBox()}) {
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password) << box->objectName().toStdString();
+        EXPECT_TRUE(box->isVisible());
+    }
+    QTest::keyClicks(screen->userPassBox(), u"gen2024"_s);
+    QTest::keyClicks(screen->userPassAgainBox(), u"gen2025"_s);
+    EXPECT_EQ(screen->userPassBox()->echoMode(), QLineEdit::Password) << "also while typed";
+    screenshot(u"drvset-passwords"_s);
+
+    QSignalSpy stored(screen.get(), &frmDrvSet::settingsStored);
+    test::ModalAnswerer answerer;
+    QTest::mouseClick(screen->updateButton(), Qt::LeftButton);
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_TRUE(answerer.texts()[0].startsWith(
+        u"一般ユーザーのﾊﾟｽﾜｰﾄﾞと確認のための入力が一致しません。"_s));
+    EXPECT_EQ(stored.count(), 0);
+    EXPECT_TRUE(passwordMatches(ctx.settings.UserPass, u"507"_s));
+    EXPECT_TRUE(settingsLines().isEmpty());
+    EXPECT_EQ(screen->statusBar()->currentMessage(), u"保存しませんでした。"_s);
+    EXPECT_TRUE(screen->userPassBox()->text().isEmpty());
+    EXPECT_TRUE(screen->userPassAgainBox()->text().isEmpty());
+    EXPECT_EQ(screen->focusWidget(), screen->userPassBox());
+
+    QTest::keyClicks(screen->userPassBox(), u"gen2024"_s);
+    QTest::keyClicks(screen->userPassAgainBox(), u"gen2024"_s);
+    QTest::mouseClick(screen->updateButton(), Qt::LeftButton);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(stored.count(), 1);
+    EXPECT_TRUE(passwordMatches(ctx.settings.UserPass, u"gen2024"_s));
+    EXPECT_EQ(screen->statusBar()->currentMessage(),
+              u"設定を保存しました。 一般ユーザーのﾊﾟｽﾜｰﾄﾞを変更しました。"_s);
+    EXPECT_TRUE(screen->userPassAgainBox()->text().isEmpty());
 }
 
 TEST_F(DrvSetScreen, BrowseChangesTheDataFolderThroughTheFolderChoice)
@@ -474,6 +518,7 @@ TEST_F(DrvSetScreen, ATextTheFileCannotKeepIsRefusedAndTheScreenKeepsIt)
     const QString before = ctx.settings.SchoolName;
     screen->schoolBox(0)->setText(u"東高校😀"_s);
     screen->adminPassBox()->setText(u"NewOne"_s);
+    screen->adminPassAgainBox()->setText(u"NewOne"_s);
     test::ModalAnswerer answerer;
     QSignalSpy stored(screen.get(), &frmDrvSet::settingsStored);
     QTest::mouseClick(screen->updateButton(), Qt::LeftButton);

@@ -227,6 +227,35 @@ TEST_F(CalendarPanelTest, MemoThatDoesNotFitIsTakenBack)
     EXPECT_EQ(failures.count(), 0) << "refused typing is no write failure";
 }
 
+// The hint of a refused memo goes when the user moves on, by day or by month.
+TEST_F(CalendarPanelTest, MemoHintGoesWithItsDay)
+{
+    makePanel();
+    auto refuse = [this](const QDate &day) {
+        clickDay(day);
+        QTest::keyClick(m_grid, Qt::Key_Return);
+        ASSERT_TRUE(m_memo->hasFocus());
+        commit(QString(110, u'長'));
+        ASSERT_FALSE(m_message->isHidden());
+    };
+
+    refuse(QDate(2003, 3, 12));
+    clickDay(QDate(2003, 3, 13));
+    EXPECT_TRUE(m_message->isHidden());
+
+    refuse(QDate(2003, 3, 14));
+    QTest::keyClick(m_memo, Qt::Key_Escape);
+    EXPECT_FALSE(m_message->isHidden()) << "still on the day it belongs to";
+    QTest::keyClick(m_grid, Qt::Key_Right);
+    EXPECT_EQ(m_panel->selectedDate(), QDate(2003, 3, 15));
+    EXPECT_TRUE(m_message->isHidden());
+
+    refuse(QDate(2003, 3, 17));
+    m_months->setCurrentIndex(3); // April
+    EXPECT_EQ(m_panel->shownMonth(), 4);
+    EXPECT_TRUE(m_message->isHidden());
+}
+
 TEST_F(CalendarPanelTest, UnusableDataFolderIsReportedAndTheCalendarStillWorks)
 {
     m_ctx.settings.DataDir = QDir(m_dir.path()).filePath(u"nai"_s);

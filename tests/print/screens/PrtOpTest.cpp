@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +198,94 @@ TEST_F(PrtOpTest, CancelRemembersTheTitleOnce)
     EXPECT_EQ(title->count(), 1);
     EXPECT_EQ(ctx.print.TitleHistory, QStringList{u"時間割"_s});
 }
+
+// Fifteen columns of ten: wider than A4 portrait at 10 points, narrow enough at about 6.
+class WideTablePrtOpTest : public PrtOpTest
+{
+protected:
+    void SetUp() override
+    {
+        PrtOpTest::SetUp();
+        job.LastCol = 14;
+        job.PrintColWidth = QList<double>(15, 10);
+        job.PrintColWidth[0] = 3;
+        job.LastRow = 5;
+    }
+
+    bool warned(PrtOp &dialog)
+    {
+        const bool label = child<QLabel>(dialog, u"lblWidthWarning"_s)->isVisible();
+        EXPECT_EQ(child<QPushButton>(dialog, u"cmdFitWidth"_s)->isVisible(), label);
+        return label;
+    }
+};
+
+TEST_F(WideTablePrtOpTest, WarnsAndShrinksToThePageWidth)
+{
+    PrtOp dialog(ctx, job);
+    dialog.show();
+    usePdf(dialog);
+    ASSERT_TRUE(dialog.hasPreview());
+    EXPECT_FALSE(dialog.preview().widthFits);
+    EXPECT_TRUE(warned(dialog));
+    // Saved for a look when SORANOWA_SCREENSHOT_DIR names a folder.
+    if (const QString shots = qEnvironmentVariable("SORANOWA_SCREENSHOT_DIR"); !shots.isEmpty())
+        dialog.grab().save(QDir(shots).filePath(u"prtop-too-wide.png"_s));
+
+    test::ModalAnswerer answerer;
+    QTest::mouseClick(child<QPushButton>(dialog, u"cmdFitWidth"_s), Qt::LeftButton);
+    EXPECT_EQ(answerer.count(), 0);
+    EXPECT_TRUE(dialog.preview().widthFits);
+    EXPECT_FALSE(warned(dialog));
+    EXPECT_LT(ctx.print.PrintFontSize, 10);
+    EXPECT_GE(ctx.print.PrintFontSize, kMinShrinkFontSize);
+    EXPECT_EQ(leadingReal(child<QComboBox>(dialog, u"Combo3"_s)->currentText()),
+              ctx.print.PrintFontSize);
+
+    // Back to a larger size: told again.
+    typeSize(dialog, u"10"_s);
+    EXPECT_TRUE(warned(dialog));
+}
+
+struct WideAnswerCase
+{
+    QMessageBox::StandardButton answer;
+    int boxes;   // message boxes seen
+    bool shrunk; // table font made smaller
+    int dlgOk;
+};
+
+class WideTableAnswerTest : public WideTablePrtOpTest,
+                            public ::testing::WithParamInterface<WideAnswerCase>
+{
+};
+
+// "印刷" on a table that is too wide always asks first: はい shrinks and prints, いいえ goes on
+// to the usual confirmation unchanged, ｷｬﾝｾﾙ stays in the dialog.
+TEST_P(WideTableAnswerTest, PrintAsksBeforeCuttingTheTable)
+{
+    const WideAnswerCase c = GetParam();
+    PrtOp dialog(ctx, job);
+    dialog.show();
+    usePdf(dialog);
+    test::ModalAnswerer answerer(c.answer);
+    QTest::mouseClick(child<QPushButton>(dialog, u"Command3D2"_s), Qt::LeftButton);
+    ASSERT_EQ(answerer.count(), c.boxes);
+    EXPECT_TRUE(answerer.texts()[0].startsWith(u"表が用紙の幅に収まりません。"_s));
+    if (c.boxes > 1) {
+        EXPECT_TRUE(answerer.texts()[1].startsWith(u"<職員一覧>"_s));
+    }
+    EXPECT_EQ(ctx.print.PrintFontSize < 10, c.shrunk);
+    EXPECT_EQ(ctx.DlgOk, c.dlgOk);
+    EXPECT_EQ(dialog.isVisible(), c.dlgOk == 0);
+}
+
+// The answerer presses the given button where the box has it and the default button elsewhere
+// (はい in the width question, ｷｬﾝｾﾙ in the confirmation).
+INSTANTIATE_TEST_SUITE_P(Answers, WideTableAnswerTest,
+                         ::testing::Values(WideAnswerCase{QMessageBox::Ok, 2, true, 1},
+                                           WideAnswerCase{QMessageBox::No, 2, false, 0},
+                                           WideAnswerCase{QMessageBox::Cancel, 1, false, 0}));
 
 TEST_F(PrtOpTest, DateBoxFollowsTheCheckBox)
 {
