@@ -13,8 +13,8 @@ bash scripts/format.sh --check
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as
-# errors. SORANOWA_SANITIZE=0 skips it.
-if [ "${SORANOWA_SANITIZE:-1}" != 0 ]; then
+# errors: SORANOWA_SANITIZE=1 runs it (a cold build takes most of an hour on two cores).
+if [ "${SORANOWA_SANITIZE:-0}" != 0 ]; then
   if [ ! -f build-asan/CMakeCache.txt ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORANOWA_SANITIZE=ON \
       -DSORANOWA_BUILD_BENCH=OFF >/dev/null

@@ -1,10 +1,10 @@
 // check: the timetable checker of the screen 検索/修正, and its automatic correction.
 
-#include "core/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/CliArgs.h"
 #include "cli/ViewCommand.h"
+#include "core/AppContext.h"
 #include "data/Records.h"
 #include "views/TimetableChecker.h"
 

@@ -1,13 +1,13 @@
 // groups: the simultaneous-expansion groups: list, show, put into and take out of the
 // regular timetable.
 
-#include "core/AppContext.h"
 #include "board/LessonCodes.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 #include "lessons/GroupEditor.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,8 +1,8 @@
 // lessons: every teacher's lesson entries and every group out to, and in from, one
 // tab-separated file.
 
-#include "core/AppContext.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 #include "lessons/LessonTransfer.h"
 
 #include <QFile>

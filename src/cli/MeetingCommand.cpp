@@ -1,11 +1,11 @@
 // meeting: LHR, meetings and other named items in the regular timetable, and the search for
 // periods at which the chosen staff are free.
 
-#include "core/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 #include "lessons/Meetings.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,9 +1,9 @@
 // print-tsv: a tab-separated table printed as paged tables into a PDF file.
 
 #include "cli/Command.h"
+#include "core/PrintSettings.h"
 #include "data/SafeFile.h"
 #include "print/GridPrinter.h"
-#include "core/PrintSettings.h"
 #include "print/painter/PdfPrintDocument.h"
 #include "print/painter/PrintFonts.h"
 #include "print/TsvPrintJob.h"

@@ -1,12 +1,12 @@
 // proctor: the proctor tables of the exams: list, show, check, assign, grade duties, covers.
 
-#include "core/AppContext.h"
 #include "board/SchoolRecords.h"
 #include "board/TantouList.h"
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
-#include "data/TextUtil.h"
+#include "core/AppContext.h"
 #include "core/PrintSettings.h"
+#include "data/TextUtil.h"
 #include "print/painter/PdfPrintDocument.h"
 #include "print/painter/PrintFonts.h"
 #include "proctor/AnswerCover.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/AppContext.h"
 #include "cli/Command.h"
+#include "core/AppContext.h"
 
 #include <map>
 

@@ -1,11 +1,11 @@
 #include "lessons/GroupEditor.h"
 
-#include "core/AppContext.h"
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
 #include "board/TimetableSource.h"
 #include "board/WeekTransaction.h"
+#include "core/AppContext.h"
 #include "data/Settings.h"
 #include "data/Store.h"
 #include "data/TextUtil.h"

@@ -1,10 +1,10 @@
 #include "lessons/Meetings.h"
 
-#include "core/AppContext.h"
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
 #include "board/TimetableSource.h"
 #include "board/WeekTransaction.h"
+#include "core/AppContext.h"
 #include "data/Settings.h"
 #include "data/TextUtil.h"
 #include "lessons/LessonFields.h"

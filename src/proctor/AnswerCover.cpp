@@ -1,10 +1,10 @@
 #include "proctor/AnswerCover.h"
 
-#include "core/AppContext.h"
 #include "board/TantouList.h"
+#include "core/AppContext.h"
+#include "core/PrintSettings.h"
 #include "data/TextUtil.h"
 #include "print/GridPrinter.h"
-#include "core/PrintSettings.h"
 #include "print/PrintSurface.h"
 #include "ui/WrapText.h"
 

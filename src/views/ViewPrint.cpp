@@ -1,7 +1,7 @@
 #include "views/ViewPrint.h"
 
-#include "core/AppContext.h"
 #include "board/LessonCodes.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
 #include "views/ClassOverview.h"

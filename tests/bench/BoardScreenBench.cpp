@@ -2,9 +2,9 @@
 // about 90 teachers, the planted full week): the whole board shown again, and a move search
 // on the personal timetable with its yellow cells painted.
 
-#include "core/AppContext.h"
 #include "board/screens/frmKohyou.h"
 #include "board/screens/frmTable.h"
+#include "core/AppContext.h"
 #include "sample/SampleSchool.h"
 #include "sample/SampleWriter.h"
 #include "ui/screens/SheetGrid.h"

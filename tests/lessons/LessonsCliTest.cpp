@@ -39,7 +39,8 @@ struct CliSchool
     // What the command line wrote, read from the files again.
     TableSlot slot(int id, int day, int period)
     {
-        school.store().DataOpen(dir(), dir());
+        // Reading only: the command line must be able to write after it.
+        school.store().DataOpen(dir(), dir(), Store::Access::Read);
         return school.slot(id, day, period);
     }
     TestSchool school;

@@ -2,16 +2,16 @@
 
 #include "app/screens/ABOUT.h"
 #include "app/screens/frmStart.h"
-#include "core/AppContext.h"
-#include "print/painter/PrintFonts.h"
-#include "ui/screens/JapaneseDialogs.h"
 #include "board/screens/BoardScreens.h"
 #include "board/screens/frmTantou.h"
-#include "views/screens/ViewScreens.h"
+#include "core/AppContext.h"
 #include "lessons/screens/LessonScreens.h"
 #include "maker/screens/frmAuto.h"
-#include "views/screens/frmKensaku.h"
+#include "print/painter/PrintFonts.h"
 #include "special/screens/SpecialScreens.h"
+#include "ui/screens/JapaneseDialogs.h"
+#include "views/screens/frmKensaku.h"
+#include "views/screens/ViewScreens.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 #include "board/screens/BoardView.h"
 
-#include "core/AppContext.h"
 #include "board/screens/DialogInteraction.h"
 #include "board/screens/frmKohyou.h"
 #include "board/TableClear.h"
 #include "board/TimetablePrint.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"

@@ -1,10 +1,10 @@
 #include "board/screens/frmKohyou.h"
 
-#include "core/AppContext.h"
 #include "board/RegularTimetable.h"
 #include "board/screens/DialogInteraction.h"
 #include "board/screens/frmSerch.h"
 #include "board/TimetablePrint.h"
+#include "core/AppContext.h"
 #include "print/GridPrinter.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintTarget.h"

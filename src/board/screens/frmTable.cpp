@@ -1,11 +1,11 @@
 #include "board/screens/frmTable.h"
 
-#include "core/AppContext.h"
-#include "ui/screens/DataProtection.h"
 #include "board/RegularTimetable.h"
 #include "board/screens/BoardView.h"
 #include "board/screens/frmKohyou.h"
 #include "board/TableClear.h"
+#include "core/AppContext.h"
+#include "ui/screens/DataProtection.h"
 
 #include <QAction>
 #include <QCloseEvent>

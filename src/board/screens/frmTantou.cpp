@@ -1,7 +1,7 @@
 #include "board/screens/frmTantou.h"
 
-#include "core/AppContext.h"
 #include "board/TantouPrint.h"
+#include "core/AppContext.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/GridClipboard.h"

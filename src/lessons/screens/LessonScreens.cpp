@@ -1,9 +1,9 @@
 #include "lessons/screens/LessonScreens.h"
 
-#include "core/AppContext.h"
 #include "board/LessonCodes.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
+#include "core/AppContext.h"
 #include "lessons/Meetings.h"
 #include "lessons/screens/frmCard.h"
 #include "lessons/screens/frmIn.h"

@@ -1,15 +1,15 @@
 #include "lessons/screens/frmKamoku.h"
 
-#include "core/AppContext.h"
-#include "ui/screens/DataProtection.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
 #include "board/TimetableSource.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "lessons/LessonFields.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/CellEditor.h"
+#include "ui/screens/DataProtection.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
 

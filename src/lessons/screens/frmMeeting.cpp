@@ -1,8 +1,8 @@
 #include "lessons/screens/frmMeeting.h"
 
-#include "core/AppContext.h"
 #include "board/SchoolRecords.h"
 #include "board/TimetableSource.h"
+#include "core/AppContext.h"
 #include "lessons/Meetings.h"
 
 #include <QComboBox>

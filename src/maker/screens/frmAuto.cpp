@@ -1,7 +1,7 @@
 #include "maker/screens/frmAuto.h"
 
-#include "core/AppContext.h"
 #include "board/LessonCodes.h"
+#include "core/AppContext.h"
 #include "maker/MakerInteraction.h"
 #include "maker/MakerProgress.h"
 #include "maker/MakerTexts.h"

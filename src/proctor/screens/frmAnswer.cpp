@@ -1,11 +1,11 @@
 #include "proctor/screens/frmAnswer.h"
 
-#include "core/AppContext.h"
 #include "board/SchoolRecords.h"
 #include "board/TantouList.h"
+#include "core/AppContext.h"
 #include "data/TextUtil.h"
-#include "print/PrintJob.h"
 #include "print/painter/PrintFonts.h"
+#include "print/PrintJob.h"
 #include "print/screens/PrintTarget.h"
 #include "print/screens/PrtOp.h"
 #include "proctor/Proctoring.h"

@@ -1,7 +1,6 @@
 #include "proctor/screens/frmKantoku.h"
 
 #include "core/AppContext.h"
-#include "ui/screens/DataProtection.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
@@ -9,6 +8,7 @@
 #include "proctor/screens/frmAnswer.h"
 #include "proctor/screens/frmPerson2.h"
 #include "ui/screens/CellEditor.h"
+#include "ui/screens/DataProtection.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
 

@@ -1,10 +1,10 @@
 #include "special/screens/frmTable2.h"
 
 #include "core/AppContext.h"
-#include "ui/screens/DataProtection.h"
 #include "special/OpenTokuhen.h"
 #include "special/screens/frmTrs.h"
 #include "special/TokuhenStore.h"
+#include "ui/screens/DataProtection.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
 

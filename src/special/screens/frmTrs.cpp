@@ -1,7 +1,7 @@
 #include "special/screens/frmTrs.h"
 
-#include "core/AppContext.h"
 #include "board/RegularTimetable.h"
+#include "core/AppContext.h"
 #include "special/OpenTokuhen.h"
 #include "special/TokuhenImport.h"
 #include "ui/screens/SheetGrid.h"

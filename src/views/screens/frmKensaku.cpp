@@ -1,9 +1,9 @@
 #include "views/screens/frmKensaku.h"
 
-#include "core/AppContext.h"
 #include "board/LessonCodes.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
+#include "core/AppContext.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/BlockOtherWindows.h"

@@ -1,8 +1,8 @@
 #include "views/screens/frmRoom.h"
 
-#include "core/AppContext.h"
 #include "board/SchoolRecords.h"
 #include "board/TimetableSource.h"
+#include "core/AppContext.h"
 #include "print/PrintJob.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/ScreenLinks.h"

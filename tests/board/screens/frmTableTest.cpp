@@ -49,10 +49,7 @@ protected:
         return screen;
     }
 
-    int codeRow(frmTable &board, int id)
-    {
-        return board.model().rowOfRecord(school.recordOf(id));
-    }
+    int codeRow(frmTable &board, int id) { return board.model().rowOfRecord(school.recordOf(id)); }
 
     // Types into a cell as a person does: select it, type, Enter.
     void typeInto(frmTable &board, int row, int col, const QString &text)

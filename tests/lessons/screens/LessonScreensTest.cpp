@@ -1,6 +1,6 @@
 #include "lessons/screens/LessonScreens.h"
-#include "core/AppContext.h"
 #include "board/RegularTimetable.h"
+#include "core/AppContext.h"
 #include "lessons/screens/frmCard.h"
 #include "lessons/screens/frmIn.h"
 #include "lessons/screens/frmKamoku.h"
