@@ -161,7 +161,10 @@ QStringList checkSchool(const LoadedSchool &school)
 
     // ---- groups against the teachers' lesson entries ----
     std::map<QString, int> groupByCode;
-    for (const auto &[number, g] : school.groups) {
+    for (const auto &entry : school.groups) {
+        // Named, not bound: a lambda below uses the group, which clang 14 cannot capture.
+        const int number = entry.first;
+        const auto &g = entry.second;
         const QString code = groupCodeOf(number);
         groupByCode[code] = number;
         if (g.periods > 9)
