@@ -52,12 +52,12 @@ QString specialName(const Invocation &inv)
     return inv.args[0];
 }
 
-bool SpecialSession::openData(const Invocation &inv)
+bool SpecialTimetableAccess::openData(const Invocation &inv)
 {
     return openContext(m_ctx, inv);
 }
 
-bool SpecialSession::open(const Invocation &inv)
+bool SpecialTimetableAccess::open(const Invocation &inv)
 {
     const QString wanted = specialName(inv);
     if (wanted.isEmpty())
@@ -80,12 +80,12 @@ bool SpecialSession::open(const Invocation &inv)
     return true;
 }
 
-TokuhenStore SpecialSession::store() const
+TokuhenStore SpecialTimetableAccess::store() const
 {
     return TokuhenStore(m_ctx.dataDir());
 }
 
-OpenTokuhen &SpecialSession::tokuhen()
+OpenTokuhen &SpecialTimetableAccess::tokuhen()
 {
     return OpenTokuhen::of(m_ctx);
 }

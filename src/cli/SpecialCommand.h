@@ -38,7 +38,7 @@ bool intListOption(const Invocation &inv, const QString &name, int low, int high
 QString specialName(const Invocation &inv);
 
 // The data folder and, once open() succeeded, one special timetable of it.
-class SpecialSession
+class SpecialTimetableAccess
 {
 public:
     // Opens the data folder only. False after saying why.

@@ -53,8 +53,8 @@ int runCreate(const Invocation &inv)
         return 2;
     }
 
-    SpecialSession session;
-    if (!session.openData(inv))
+    SpecialTimetableAccess access;
+    if (!access.openData(inv))
         return 1;
     for (int d = 1; d <= s.TokuDays; ++d) {
         if (!periods.isEmpty()) {
@@ -64,17 +64,17 @@ int runCreate(const Invocation &inv)
             const QDate date = s.date(d);
             const int weekday = date.isValid() ? date.dayOfWeek() : 0;
             s.TokuPeriods[d] =
-                weekday >= 1 && weekday <= 6 ? session.ctx().settings.PeriodCount[weekday] : 0;
+                weekday >= 1 && weekday <= 6 ? access.ctx().settings.PeriodCount[weekday] : 0;
         }
     }
 
-    const TokuhenStore store = session.store();
+    const TokuhenStore store = access.store();
     QString error;
     if (!store.create(name, &error)) {
         inv.err << error << u'\n';
         return 1;
     }
-    OpenTokuhen &open = session.tokuhen();
+    OpenTokuhen &open = access.tokuhen();
     if (!open.open(store.folderOf(name), name, &error) || !open.saveSettings(s, &error)) {
         inv.err << error << u'\n';
         open.close();

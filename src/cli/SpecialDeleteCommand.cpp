@@ -13,10 +13,10 @@ int runDelete(const Invocation &inv)
     const QString name = specialName(inv);
     if (name.isEmpty())
         return 2;
-    SpecialSession session;
-    if (!session.openData(inv))
+    SpecialTimetableAccess access;
+    if (!access.openData(inv))
         return 1;
-    const TokuhenStore store = session.store();
+    const TokuhenStore store = access.store();
     const QString listed = store.existingName(name);
     if (listed.isEmpty()) {
         inv.err << u"特編 [%1] はありません。\n"_s.arg(name);

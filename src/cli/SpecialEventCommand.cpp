@@ -53,10 +53,10 @@ int runEvent(const Invocation &inv)
     if (!intListOption(inv, u"days"_s, 1, kTokuMaxDays, &days))
         return 2;
 
-    SpecialSession session;
-    if (!session.open(inv))
+    SpecialTimetableAccess access;
+    if (!access.open(inv))
         return 1;
-    OpenTokuhen &open = session.tokuhen();
+    OpenTokuhen &open = access.tokuhen();
     const QString code = eventCode(record);
     if (remove) {
         const EventResult r = removeEvent(code, open.timetable(), days);
@@ -68,7 +68,7 @@ int runEvent(const Invocation &inv)
         return 0;
     }
 
-    Store &store = session.ctx().store;
+    Store &store = access.ctx().store;
     TenkaiRec event = store.tenkai(record);
     if (!at.isEmpty()) {
         event.periods = static_cast<int16_t>(at.size());

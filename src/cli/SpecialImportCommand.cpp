@@ -22,10 +22,10 @@ int runImport(const Invocation &inv)
         inv.err << u"--weekdays と --days に同じ数だけ指定するか、--defaults を付けて下さい。\n"_s;
         return 2;
     }
-    SpecialSession session;
-    if (!session.open(inv))
+    SpecialTimetableAccess access;
+    if (!access.open(inv))
         return 1;
-    OpenTokuhen &open = session.tokuhen();
+    OpenTokuhen &open = access.tokuhen();
     const TokuhenSettings &s = open.settings();
     ImportMapping mapping;
     if (defaults) {
@@ -39,7 +39,7 @@ int runImport(const Invocation &inv)
             mapping.mapDay(s, days[i], weekdays[i]);
         }
     }
-    RegularTimetable regular(session.ctx());
+    RegularTimetable regular(access.ctx());
     const ImportResult r =
         importRegular(regular, open.timetable(), s, mapping, !inv.flag(u"keep"_s));
     if (!r.ok) {

@@ -12,10 +12,10 @@ namespace {
 
 int runList(const Invocation &inv)
 {
-    SpecialSession session;
-    if (!session.openData(inv))
+    SpecialTimetableAccess access;
+    if (!access.openData(inv))
         return 1;
-    const TokuhenStore store = session.store();
+    const TokuhenStore store = access.store();
     for (const QString &name : store.ListWaku()) {
         const TokuhenSettings s = TokuIniRead(store.folderOf(name));
         QStringList days;

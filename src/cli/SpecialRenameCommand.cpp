@@ -18,10 +18,10 @@ int runRenameOrCopy(const Invocation &inv, bool copy)
         inv.err << u"新しい特編名を指定して下さい。\n"_s;
         return 2;
     }
-    SpecialSession session;
-    if (!session.openData(inv))
+    SpecialTimetableAccess access;
+    if (!access.openData(inv))
         return 1;
-    const TokuhenStore store = session.store();
+    const TokuhenStore store = access.store();
     QString error;
     if (!(copy ? store.copy(name, newName, &error) : store.rename(name, newName, &error))) {
         inv.err << error << u'\n';

@@ -145,12 +145,12 @@ int runView(const Invocation &inv)
         inv.err << u"teacher, board, class, room のどれかを指定して下さい。\n"_s;
         return 2;
     }
-    SpecialSession session;
-    if (!session.open(inv))
+    SpecialTimetableAccess access;
+    if (!access.open(inv))
         return 1;
-    ClassCodeSet(session.ctx().settings);
-    SchoolRecords records(session.ctx());
-    return it->second(inv, records, session.tokuhen().timetable());
+    ClassCodeSet(access.ctx().settings);
+    SchoolRecords records(access.ctx());
+    return it->second(inv, records, access.tokuhen().timetable());
 }
 
 const SpecialRegistrar registrar(
