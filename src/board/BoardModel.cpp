@@ -25,8 +25,8 @@ constexpr int kCodeWidth = 4; // bytes of a slot's code
 
 } // namespace
 
-BoardModel::BoardModel(SchoolRecords &school, TimetableSource &timetable, Kind kind)
-    : m_school(school), m_timetable(timetable), m_kind(kind),
+BoardModel::BoardModel(SchoolRecords &school, TimetableSource &timetable)
+    : m_school(school), m_timetable(timetable),
       m_dayVisible(static_cast<std::size_t>(timetable.dayCount()) + 1, true)
 {
 }
@@ -65,8 +65,7 @@ bool BoardModel::display(QString *error)
     AppContext &ctx = m_school.context();
     // A special timetable never creates or clears the regular one; a reader shows the empty
     // weeks as they are, only a writer prepares the file.
-    if (m_kind == Kind::Regular && ctx.store.tableFile().recordCount() == 0 &&
-        !ctx.store.isReadOnly()) {
+    if (!special() && ctx.store.tableFile().recordCount() == 0 && !ctx.store.isReadOnly()) {
         RegularTimetable regular(ctx);
         if (!TableClear(m_school, regular, ClearAll, error))
             return false;
@@ -160,7 +159,7 @@ SheetCell BoardModel::cell(int row, int column) const
         if (column == 1) {
             if (row == 1)
                 return {u"氏名＼"_s};
-            return {m_kind == Kind::Special ? u"月/日"_s : u"曜日"_s};
+            return {special() ? u"月/日"_s : u"曜日"_s};
         }
         if (slot > 0)
             return {row == 0 ? m_timetable.dayHeading(slotDay(slot))

@@ -56,18 +56,14 @@ struct BoardEdit
 class BoardModel
 {
 public:
-    enum class Kind
-    {
-        Regular, // Table.Dat and the weekdays
-        Special  // an open special timetable: all teachers, dates over the days
-    };
     enum Mode
     {
         ByArea = 0, // 教科別
         ByDuty = 1  // 分掌別
     };
 
-    BoardModel(SchoolRecords &school, TimetableSource &timetable, Kind kind = Kind::Regular);
+    // A special timetable source (TimetableSource::isSpecial) gives the special board.
+    BoardModel(SchoolRecords &school, TimetableSource &timetable);
 
     // ---- Display mode and filter (Combo1, Combo2) ------------------------------------
     static QStringList modeItems();
@@ -140,7 +136,7 @@ public:
 
     SchoolRecords &school() const { return m_school; }
     TimetableSource &timetable() const { return m_timetable; }
-    Kind kind() const { return m_kind; }
+    bool special() const { return m_timetable.isSpecial(); }
 
 private:
     bool editable(int row, int column) const;
@@ -150,7 +146,6 @@ private:
 
     SchoolRecords &m_school;
     TimetableSource &m_timetable;
-    Kind m_kind;
     int m_mode = ByArea;
     int m_filter = 0;
     QList<BoardTeacher> m_teachers;

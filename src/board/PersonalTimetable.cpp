@@ -23,8 +23,8 @@ SaveOutcome refused(const QString &message)
 
 } // namespace
 
-PersonalTimetable::PersonalTimetable(SchoolRecords &school, TimetableSource &timetable, Kind kind)
-    : m_school(school), m_timetable(timetable), m_kind(kind)
+PersonalTimetable::PersonalTimetable(SchoolRecords &school, TimetableSource &timetable)
+    : m_school(school), m_timetable(timetable)
 {
     m_dayPattern.fill(QString(8, u' '));
 }
@@ -200,7 +200,7 @@ void PersonalTimetable::KojinDisp()
         for (int p = 1; p <= rowCount(); ++p) {
             PersonalCell &cell = m_cells[d][p];
             if (p > periodCount(d)) {
-                if (m_kind == Kind::Special)
+                if (special())
                     continue;
                 cell.text = u"※※"_s;
             }
@@ -254,8 +254,8 @@ void PersonalTimetable::JikanCk()
                 const PersonalCell &cell = m_cells[d][p];
                 if (cell.isEmpty() || cell.text.contains(u"LHR"_s) || !cell.text.contains(subject))
                     continue;
-                const bool sameClass = m_kind == Kind::Regular ? cell.firstLine() == row.classCode
-                                                               : cell.text.contains(row.classCode);
+                const bool sameClass = !special() ? cell.firstLine() == row.classCode
+                                                  : cell.text.contains(row.classCode);
                 if (sameClass)
                     ++count;
             }
@@ -265,6 +265,11 @@ void PersonalTimetable::JikanCk()
 }
 
 // ---- Grid ----------------------------------------------------------------------------
+
+bool PersonalTimetable::special() const
+{
+    return m_timetable.isSpecial();
+}
 
 int PersonalTimetable::dayCount() const
 {
@@ -288,7 +293,7 @@ QString PersonalTimetable::dayHeading(int day) const
 {
     QString heading = m_timetable.dayHeading(day);
     // The personal special timetable heads a day "7/15月": the weekday without brackets.
-    if (m_kind == Kind::Special && heading.size() >= 3 && heading.endsWith(u')') &&
+    if (special() && heading.size() >= 3 && heading.endsWith(u')') &&
         heading[heading.size() - 3] == u'(')
         heading = heading.left(heading.size() - 3) + heading[heading.size() - 2];
     return heading;

@@ -154,11 +154,6 @@ enum class DragStart
 class PersonalTimetable
 {
 public:
-    enum class Kind
-    {
-        Regular, // days beyond their periods show "※※"; the check matches the code line
-        Special, // such cells stay empty; the check looks for the code anywhere in the text
-    };
     enum StaffType
     {
         AllStaff = 0,
@@ -166,7 +161,10 @@ public:
         Lecturers = 2
     }; // 全員, 教諭等, 時間講師
 
-    PersonalTimetable(SchoolRecords &school, TimetableSource &timetable, Kind kind = Kind::Regular);
+    // Over a special timetable (TimetableSource::isSpecial) cells beyond a day's periods stay
+    // empty and the placement check looks for the class code anywhere in a cell; over the
+    // regular week they show "※※" and the check matches the code line.
+    PersonalTimetable(SchoolRecords &school, TimetableSource &timetable);
 
     static QString NoTeacherMessage() { return QStringLiteral("該当の教師がいません。"); }
     static QString AllCheckedMessage() { return QStringLiteral("該当の先生はいませんでした"); }
@@ -270,6 +268,7 @@ public:
 
     SchoolRecords &school() const { return m_school; }
     TimetableSource &timetable() const { return m_timetable; }
+    bool special() const;
     SlotRules rules() const;
     // Room of the teacher's lesson: the last assignment with the code whose subject the
     // label names; 0 when none.
@@ -282,7 +281,6 @@ private:
 
     SchoolRecords &m_school;
     TimetableSource &m_timetable;
-    Kind m_kind;
 
     int m_subjectFilter = 0;
     int m_staffType = AllStaff;

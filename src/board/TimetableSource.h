@@ -74,6 +74,10 @@ public:
     }
     virtual QString lastError() const = 0;
 
+    // True for an open special timetable: all teachers on its board, dates over its days, and
+    // the regular Table.Dat left alone.
+    virtual bool isSpecial() const { return false; }
+
     bool validSlot(int s) const { return s >= 1 && s <= slotCount(); }
 };
 

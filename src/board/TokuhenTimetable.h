@@ -16,6 +16,7 @@ public:
     int dayCount() const override { return 10; }
     int periodCount(int day) const override;
     QString dayHeading(int day) const override;
+    bool isSpecial() const override { return true; }
 
     // Periods of days 1..10 (index 0 unused); a day beyond the special timetable's days has 0.
     void setPeriodCounts(const std::array<int, 11> &periods);

@@ -41,7 +41,7 @@ int viewTeacher(const Invocation &inv, SchoolRecords &records, TimetableSource &
         inv.err << u"--id に教員の職員番号を指定して下さい。\n"_s;
         return 2;
     }
-    PersonalTimetable model(records, special, PersonalTimetable::Kind::Special);
+    PersonalTimetable model(records, special);
     model.listTeachers();
     model.showTeacher(id);
     inv.out << model.Label1() << u'\t' << model.Label2() << u"\n\n"_s;
@@ -71,7 +71,7 @@ int viewTeacher(const Invocation &inv, SchoolRecords &records, TimetableSource &
 
 int viewBoard(const Invocation &inv, SchoolRecords &records, TimetableSource &special)
 {
-    BoardModel board(records, special, BoardModel::Kind::Special);
+    BoardModel board(records, special);
     QString error;
     if (!board.display(&error)) {
         inv.err << error << u'\n';
@@ -84,7 +84,7 @@ int viewBoard(const Invocation &inv, SchoolRecords &records, TimetableSource &sp
 
 int viewClass(const Invocation &inv, SchoolRecords &records, TimetableSource &special)
 {
-    const ClassOverview v = ClassOverview::build(records, special, BoardModel::Kind::Special);
+    const ClassOverview v = ClassOverview::build(records, special);
     const QString code = CleanStr(Narrow(inv.option(u"code"_s)));
     if (code.isEmpty()) {
         writeVisible(inv.out, v, v.rowCount(), v.columnCount(),

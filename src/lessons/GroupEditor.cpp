@@ -64,6 +64,15 @@ QList<int> groupNumbers(GroupScope scope)
     return numbers;
 }
 
+void GroupEditor::nameUnnamedLessons(GroupDraft &draft)
+{
+    const QString name = CleanStr(LeftByte(draft.name, kSubjectBytes));
+    for (GroupLesson &lesson : draft.lessons) {
+        if (CleanStr(lesson.subject).isEmpty())
+            lesson.subject = name;
+    }
+}
+
 QString GroupDraft::code() const
 {
     return groupCode(grade, number);

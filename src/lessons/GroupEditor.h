@@ -83,6 +83,10 @@ public:
     // teacher's week of `timetable`). All or nothing; false with *error.
     bool store(const GroupDraft &draft, TimetableSource *timetable, QString *error = nullptr);
 
+    // An event's teacher without a subject takes the event's name as the subject, cut to what
+    // the subject field holds.
+    static void nameUnnamedLessons(GroupDraft &draft);
+
     // The slotList the stored group's lessons are fixed at, or a message of the editor when a
     // lesson has no day or period, there is no lesson, or no class is ticked.
     static QList<int> fixedSlots(const GroupDraft &draft, QString *message);

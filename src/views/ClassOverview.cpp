@@ -22,16 +22,14 @@ QString fullWidthDigit(int n)
 
 } // namespace
 
-QString ClassOverview::caption(BoardModel::Kind kind)
+QString ClassOverview::caption(bool special)
 {
-    return kind == BoardModel::Kind::Special ? u"クラス別特別時間割一覧表"_s
-                                             : u"クラス別時間割一覧表"_s;
+    return special ? u"クラス別特別時間割一覧表"_s : u"クラス別時間割一覧表"_s;
 }
 
-ClassOverview ClassOverview::build(SchoolRecords &school, TimetableSource &timetable,
-                                   BoardModel::Kind kind)
+ClassOverview ClassOverview::build(SchoolRecords &school, TimetableSource &timetable)
 {
-    BoardModel board(school, timetable, kind);
+    BoardModel board(school, timetable);
     board.display();
     return build(board);
 }
@@ -41,10 +39,10 @@ ClassOverview ClassOverview::build(const BoardModel &board)
     const SchoolRecords &school = board.school();
     const SystemSettings &s = school.settings();
     const TimetableSource &timetable = board.timetable();
-    const bool special = board.kind() == BoardModel::Kind::Special;
+    const bool special = board.special();
 
     ClassOverview v;
-    v.m_kind = board.kind();
+    v.m_special = special;
     v.m_slotCount = timetable.slotCount();
     v.m_nameWidth = school.store().index().NameWidth;
     const int days = timetable.dayCount();
@@ -202,7 +200,7 @@ void ClassOverview::setDayVisible(int day, bool visible)
     if (day < 1 || day > dayCount())
         return;
     // The regular screen widens a day ticked again; the special one keeps its width.
-    const int shown = m_kind == BoardModel::Kind::Special ? 6 : 7;
+    const int shown = m_special ? 6 : 7;
     m_dayWidth[day] = visible ? shown : 0;
 }
 
@@ -234,7 +232,7 @@ ClassByClassGrid ClassOverview::byClass() const
         grid.classCodes << code;
     }
     // The regular layout has rows for Monday..Friday only.
-    const int days = m_kind == BoardModel::Kind::Special ? dayCount() : std::min(dayCount(), 5);
+    const int days = m_special ? dayCount() : std::min(dayCount(), 5);
     for (int slot = 1; slot <= days * 8 && slot <= m_slotCount; ++slot) {
         ClassByClassGrid::Row r{
             slot, m_headings[slotDay(slot)], QString::number(slotPeriod(slot)), {}};

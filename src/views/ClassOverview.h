@@ -66,10 +66,9 @@ public:
     // From a board as it stands (the callers display it with all teachers first).
     static ClassOverview build(const BoardModel &board);
     // Displays a board of all teachers over the timetable and builds from it.
-    static ClassOverview build(SchoolRecords &school, TimetableSource &timetable,
-                               BoardModel::Kind kind = BoardModel::Kind::Regular);
+    static ClassOverview build(SchoolRecords &school, TimetableSource &timetable);
 
-    static QString caption(BoardModel::Kind kind);
+    static QString caption(bool special);
 
     // ---- Grid (by weekday) ---------------------------------------------------------
     int rowCount() const { return static_cast<int>(m_cells.size()); }
@@ -107,12 +106,13 @@ public:
     // The by-class layout: Monday..Friday of the regular week, every day of a special one.
     ClassByClassGrid byClass() const;
 
-    BoardModel::Kind kind() const { return m_kind; }
+    // Built over a special timetable.
+    bool special() const { return m_special; }
 
 private:
     SheetCell &at(int row, int column) { return m_cells[row][column]; }
 
-    BoardModel::Kind m_kind = BoardModel::Kind::Regular;
+    bool m_special = false;
     int m_slotCount = 0;
     std::vector<std::vector<SheetCell>> m_cells;
     std::vector<int> m_periods;      // [day], 0 unused

@@ -74,7 +74,7 @@ double byClassColumnWidth(int column)
 
 void shapeByWeekday(const ClassOverview &view, PrintJob &job)
 {
-    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.kind());
+    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.special());
     job.HeadLines = 1;
     job.RowLines = 1;
     job.LastRow = view.rowCount() - 1;
@@ -84,7 +84,7 @@ void shapeByWeekday(const ClassOverview &view, PrintJob &job)
 void fillByWeekday(const ClassOverview &view, PrintJob &job)
 {
     // A special timetable's headings are dates, printed as they stand.
-    const bool special = view.kind() == BoardModel::Kind::Special;
+    const bool special = view.special();
     job.HeadAsIs = special;
     for (int r = 0; r <= job.LastRow; ++r) {
         const bool lowerRow = r >= 3 && r % 2 == 1;
@@ -124,7 +124,7 @@ void fillByWeekday(const ClassOverview &view, PrintJob &job)
 
 void shapeByClass(const ClassOverview &view, const ClassByClassGrid &grid, PrintJob &job)
 {
-    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.kind());
+    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.special());
     job.HeadLines = 1;
     job.RowLines = 3;
     job.LastRow = 1 + static_cast<int>(grid.rows.size());
@@ -133,7 +133,7 @@ void shapeByClass(const ClassOverview &view, const ClassByClassGrid &grid, Print
 
 void fillByClass(const ClassOverview &view, const ClassByClassGrid &grid, PrintJob &job)
 {
-    job.HeadAsIs = view.kind() == BoardModel::Kind::Special;
+    job.HeadAsIs = view.special();
     const int classes = static_cast<int>(grid.classCodes.size());
     for (int n = 0; n < classes; ++n) {
         job.setPrintCell(0, n + 2, grid.gradeHeadings[n]);
@@ -174,7 +174,7 @@ void fillByClass(const ClassOverview &view, const ClassByClassGrid &grid, PrintJ
 
 double freePeriodColumnWidth(const ClassOverview &view, int column)
 {
-    const bool special = view.kind() == BoardModel::Kind::Special;
+    const bool special = view.special();
     switch (column) {
     case 1:
         return special ? 11 : 6;
@@ -188,8 +188,8 @@ double freePeriodColumnWidth(const ClassOverview &view, int column)
 
 void shapeFreePeriods(const ClassOverview &view, const QList<ClassFreePeriod> &list, PrintJob &job)
 {
-    job.PrintTitle =
-        AppContext::NendoLabel() + ClassOverview::caption(view.kind()) + u"(未登録のあるクラス)"_s;
+    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.special()) +
+                     u"(未登録のあるクラス)"_s;
     job.HeadLines = 1;
     job.RowLines = 2;
     job.LastRow = static_cast<int>(list.size());
@@ -198,7 +198,7 @@ void shapeFreePeriods(const ClassOverview &view, const QList<ClassFreePeriod> &l
 
 QStringList freePeriodHeadings(const ClassOverview &view)
 {
-    const bool special = view.kind() == BoardModel::Kind::Special;
+    const bool special = view.special();
     return {u"NO"_s, u"クラス"_s, special ? u"月/日"_s : u"曜日"_s, u"時間"_s, QString()};
 }
 

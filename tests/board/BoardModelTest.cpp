@@ -5,6 +5,8 @@
 #include "board/TokuhenTimetable.h"
 #include "support/TestSchool.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,6 +53,35 @@ private:
     std::unique_ptr<RegularTimetable> m_timetable;
     std::unique_ptr<BoardModel> m_board;
 };
+
+TEST_F(BoardModelTest, SpecialBoardLeavesTheRegularTimetableAsItIs)
+{
+    school.place(7, 1, 1, u"1-3"_s);
+    school.closePeriod(12, 2, 3);
+    QFile regular(school.folder() + u"Table.Dat"_s);
+    ASSERT_TRUE(regular.open(QIODevice::ReadOnly));
+    const QByteArray before = regular.readAll();
+    regular.close();
+
+    RecordFile table2;
+    ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
+    TokuhenTimetable special(table2);
+    special.setPeriodCounts({0, 4, 4});
+    SchoolRecords records(school.ctx());
+    BoardModel b(records, special);
+    EXPECT_TRUE(b.special());
+    ASSERT_TRUE(b.display());
+    FixedAnswer ask(true);
+    const int row = b.rowOfRecord(school.recordOf(7));
+    ASSERT_TRUE(b.CellSave(row, 2, u"1-3"_s, ask).written());
+    ASSERT_TRUE(b.closePeriod(row, 3, ask).written());
+    ASSERT_TRUE(b.CellSave(row + 1, 4, u"集会"_s, ask).written());
+    ASSERT_TRUE(b.display());
+
+    ASSERT_TRUE(regular.open(QIODevice::ReadOnly));
+    EXPECT_EQ(regular.readAll(), before);
+    EXPECT_EQ(special.slot(7, 2).code, u"×"_s);
+}
 
 } // namespace
 
@@ -345,7 +376,7 @@ TEST_F(BoardModelTest, SpecialBoardWritesTheTokuhenTimetable)
     special.setPeriodCounts({0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2});
     special.setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s});
     SchoolRecords records(school.ctx());
-    BoardModel b(records, special, BoardModel::Kind::Special);
+    BoardModel b(records, special);
     ASSERT_TRUE(b.display());
 
     EXPECT_EQ(b.columnCount(), 84);

@@ -141,7 +141,7 @@ TEST_F(PersonalTimetableTest, SpecialDaysLeaveMissingPeriodsEmpty)
     w.slot[slotIndex(1, 2)] = {u"1-3"_s, u"数学"_s, u"0"_s};
     ASSERT_TRUE(special.writeWeek(7, w));
     SchoolRecords records(school.ctx());
-    PersonalTimetable m(records, special, PersonalTimetable::Kind::Special);
+    PersonalTimetable m(records, special);
     m.listTeachers();
     m.showTeacher(7);
     EXPECT_EQ(m.dayCount(), 10);

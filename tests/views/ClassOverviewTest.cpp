@@ -277,7 +277,7 @@ TEST_F(ClassOverviewTest, TokuhenTimetableOverview)
     school.place(12, 3, 2, u"1-3"_s); // the regular week is not read
 
     SchoolRecords records(school.ctx());
-    const ClassOverview v = ClassOverview::build(records, special, BoardModel::Kind::Special);
+    const ClassOverview v = ClassOverview::build(records, special);
     EXPECT_EQ(v.columnCount(), 82);
     EXPECT_EQ(v.gridCell(0, 1).text, u"月/日"_s);
     EXPECT_EQ(v.gridCell(0, 18).text, u"7/17(水)"_s);

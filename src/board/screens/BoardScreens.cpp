@@ -2,9 +2,14 @@
 
 #include "board/screens/frmKohyou.h"
 #include "board/screens/frmTable.h"
+#include "board/SpecialTimetableProvider.h"
+#include "board/TimetableSource.h"
 #include "ui/screens/ScreenLinks.h"
 
+#include <QMessageBox>
 #include <QPointer>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
@@ -31,8 +36,21 @@ void provideBoardScreens(AppContext &ctx)
         }
         bringToFront(board.data());
     });
+    // The personal timetable of the regular week, or of the open special timetable.
     links.provide(ScreenId::Personal, [&ctx](QWidget *parent, const ScreenRequest &request) {
-        auto *personal = new frmKohyou(ctx, parent);
+        frmKohyou *personal = nullptr;
+        if (request.special) {
+            std::shared_ptr<TimetableSource> special = openSpecialTimetable(ctx);
+            if (!special) {
+                QMessageBox::information(parent, u"個人の特別時間割"_s,
+                                         u"特別編成時間割が開かれていません。"_s);
+                return;
+            }
+            personal = new frmKohyou(ctx, std::move(special), parent);
+            personal->setSearchLevel(0);
+        } else {
+            personal = new frmKohyou(ctx, parent);
+        }
         personal->setAttribute(Qt::WA_DeleteOnClose);
         if (!personal->hasTeachers()) {
             personal->close();

@@ -36,9 +36,8 @@ const QColor kEditorColor(255, 255, 192);
 
 } // namespace
 
-BoardView::BoardView(AppContext &ctx, TimetableSource &source, BoardModel::Kind kind,
-                     QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_source(source), m_school(ctx), m_model(m_school, source, kind)
+BoardView::BoardView(AppContext &ctx, TimetableSource &source, QWidget *parent)
+    : QWidget(parent), m_ctx(ctx), m_source(source), m_school(ctx), m_model(m_school, source)
 {
     setObjectName(u"BoardView"_s);
     m_sheet = new SheetGrid(this);
@@ -437,7 +436,7 @@ void BoardView::openGroup()
     ScreenRequest request;
     request.grade = (t - 1) / 52 + 1;
     request.code = CleanStr(m_sheet->textMatrix(row, col));
-    request.special = m_model.kind() == BoardModel::Kind::Special;
+    request.special = m_model.special();
     ScreenLinks::instance().open(ScreenId::Groups, window(), request);
 }
 
@@ -469,10 +468,7 @@ frmKohyou *BoardView::openPersonal(int row)
 {
     m_text1->commit();
     if (!m_personal) {
-        const auto kind = m_model.kind() == BoardModel::Kind::Special
-                              ? PersonalTimetable::Kind::Special
-                              : PersonalTimetable::Kind::Regular;
-        m_personal = new frmKohyou(m_ctx, m_source, kind, this);
+        m_personal = new frmKohyou(m_ctx, m_source, this);
         m_personal->setAttribute(Qt::WA_DeleteOnClose);
         connect(m_personal, &frmKohyou::timetableChanged, this, [this] {
             display();
@@ -503,14 +499,21 @@ QString BoardView::defaultPrintTitle() const
            m_combo2->currentText() + u")"_s;
 }
 
-void BoardView::print(const QString &title, bool headAsIs)
+void BoardView::print(const QString &title, bool headAsIs,
+                      const std::function<void(PrintJob &)> &finish)
 {
     m_text1->commit();
     PrintJob job;
     shapeBoardPrint(m_model, job, title.isEmpty() ? defaultPrintTitle() : title);
     job.HeadAsIs = headAsIs;
     printGrid(
-        m_ctx, job, [this](PrintJob &j) { fillBoardPrint(m_model, j); }, window());
+        m_ctx, job,
+        [this, &finish](PrintJob &j) {
+            fillBoardPrint(m_model, j);
+            if (finish)
+                finish(j);
+        },
+        window());
 }
 
 // ---- grid events ------------------------------------------------------------------------

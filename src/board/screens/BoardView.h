@@ -23,6 +23,7 @@ class AppContext;
 class CellEditor;
 class SheetGrid;
 class TimetableSource;
+class PrintJob;
 class frmKohyou;
 
 // The board itself: the day boxes and filters above every teacher's week, edited in place,
@@ -34,9 +35,8 @@ class BoardView : public QWidget
     Q_OBJECT
 
 public:
-    // The source must outlive the view.
-    BoardView(AppContext &ctx, TimetableSource &source, BoardModel::Kind kind,
-              QWidget *parent = nullptr);
+    // The source must outlive the view. A special timetable source gives the special board.
+    BoardView(AppContext &ctx, TimetableSource &source, QWidget *parent = nullptr);
     ~BoardView() override;
 
     SheetGrid *sheet() const { return m_sheet; }
@@ -75,8 +75,10 @@ public:
 
     // The personal timetable of the teacher of a row (0: the first of the list), modeless.
     frmKohyou *openPersonal(int row);
-    // The print dialog, then the board as its rows show. The default title is the regular one.
-    void print(const QString &title = {}, bool headAsIs = false);
+    // The print dialog, then the board as its rows show. The default title is the regular one;
+    // `finish` may change the texts once they are filled.
+    void print(const QString &title = {}, bool headAsIs = false,
+               const std::function<void(PrintJob &)> &finish = {});
     QString defaultPrintTitle() const;
 
 signals:

@@ -49,17 +49,21 @@ QColor windowsColor(int32_t value)
 } // namespace
 
 frmKohyou::frmKohyou(AppContext &ctx, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_ctx(ctx), m_ownSource(std::make_unique<RegularTimetable>(ctx)),
-      m_source(*m_ownSource), m_school(ctx),
-      m_model(m_school, m_source, PersonalTimetable::Kind::Regular)
+    : frmKohyou(ctx, std::make_shared<RegularTimetable>(ctx), parent)
+{
+}
+
+frmKohyou::frmKohyou(AppContext &ctx, std::shared_ptr<TimetableSource> source, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_ctx(ctx), m_ownSource(std::move(source)),
+      m_source(*m_ownSource), m_school(ctx), m_model(m_school, m_source),
+      m_special(m_source.isSpecial())
 {
     build();
 }
 
-frmKohyou::frmKohyou(AppContext &ctx, TimetableSource &source, PersonalTimetable::Kind kind,
-                     QWidget *parent)
+frmKohyou::frmKohyou(AppContext &ctx, TimetableSource &source, QWidget *parent)
     : QWidget(parent, Qt::Window), m_ctx(ctx), m_source(source), m_school(ctx),
-      m_model(m_school, m_source, kind), m_special(kind == PersonalTimetable::Kind::Special)
+      m_model(m_school, m_source), m_special(m_source.isSpecial())
 {
     build();
 }

@@ -33,9 +33,11 @@ class frmKohyou : public QWidget
 public:
     // Without a source the screen shows the regular timetable.
     explicit frmKohyou(AppContext &ctx, QWidget *parent = nullptr);
-    // Over another timetable source, which must outlive the screen.
-    frmKohyou(AppContext &ctx, TimetableSource &source, PersonalTimetable::Kind kind,
-              QWidget *parent = nullptr);
+    // Over another timetable source, kept while the screen lives. A special timetable gives
+    // the personal special timetable.
+    frmKohyou(AppContext &ctx, std::shared_ptr<TimetableSource> source, QWidget *parent = nullptr);
+    // Over a source that must outlive the screen.
+    frmKohyou(AppContext &ctx, TimetableSource &source, QWidget *parent = nullptr);
     ~frmKohyou() override;
 
     PersonalTimetable &model() { return m_model; }
@@ -101,7 +103,7 @@ private:
     void warn(const QString &message);
 
     AppContext &m_ctx;
-    std::unique_ptr<TimetableSource> m_ownSource;
+    std::shared_ptr<TimetableSource> m_ownSource;
     TimetableSource &m_source;
     SchoolRecords m_school;
     PersonalTimetable m_model;

@@ -34,7 +34,7 @@ frmTable::frmTable(AppContext &ctx, QWidget *parent)
     setObjectName(u"frmTable"_s);
     setWindowTitle(kCaption);
     auto *central = new QWidget(this);
-    m_view = new BoardView(ctx, *m_source, BoardModel::Kind::Regular, central);
+    m_view = new BoardView(ctx, *m_source, central);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(m_view);

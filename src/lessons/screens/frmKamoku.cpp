@@ -63,7 +63,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
       m_editor(std::make_unique<GroupEditor>(*m_records)),
       m_placementSlots(&GroupEditor::fixedSlots)
 {
-    setWindowTitle(u"同時展開の編集"_s);
+    setWindowTitle(events() ? u"行事等の設定"_s : u"同時展開の編集"_s);
     auto *outer = new QVBoxLayout(this);
     auto *menuBar = new QMenuBar(this);
     outer->setMenuBar(menuBar);
@@ -76,6 +76,8 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     new DataProtection(ctx, file, this);
     file->addSeparator();
     QAction *end = file->addAction(u"終了"_s);
+    // The events keep to the editing commands of the toolbar.
+    file->menuAction()->setVisible(!events());
     connect(file, &QMenu::aboutToShow, this, [=, this] {
         const bool edit = m_ctx.editEnabled();
         init->setEnabled(edit);
@@ -122,7 +124,8 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     deleteAction->setObjectName(u"delete"_s);
     QAction *inputAction = m_toolbar->addAction(u"コマ入れ"_s, this, &frmKamoku::komaIre);
     inputAction->setObjectName(u"input"_s);
-    QAction *timeDell = m_toolbar->addAction(u"時間割削除"_s, this, &frmKamoku::takeOutOfTimetable);
+    QAction *timeDell = m_toolbar->addAction(events() ? u"コマ削除"_s : u"時間割削除"_s, this,
+                                             &frmKamoku::takeOutOfTimetable);
     timeDell->setObjectName(u"timedell"_s);
     m_toolbar->addAction(u"終了"_s, this, &QDialog::close)->setObjectName(u"end"_s);
 
@@ -138,7 +141,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     m_combo1 = new QComboBox;
     m_combo1->addItems({QString(), u"1年"_s, u"2年"_s, u"3年"_s});
     (new QVBoxLayout(gradeFrame))->addWidget(m_combo1);
-    auto *groupFrame = new QGroupBox(u"選択名"_s);
+    auto *groupFrame = new QGroupBox(events() ? u"行事名"_s : u"選択名"_s);
     m_combo2 = new QComboBox;
     m_combo2->addItem(QString());
     for (int j = 1; j <= 52; ++j)
@@ -152,9 +155,11 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     auto *countLayout = new QHBoxLayout(countFrame);
     m_combo3 = new QComboBox;
     m_combo3->setEditable(true);
-    for (int n = 0; n <= 9; ++n)
+    // An event takes place at most six times.
+    for (int n = 0; n <= (events() ? 6 : 9); ++n)
         m_combo3->addItem(QString::number(n));
     m_check2 = new QCheckBox(u"連続"_s);
+    m_check2->setVisible(!events());
     countLayout->addWidget(m_combo3);
     countLayout->addWidget(m_check2);
     auto *colorRow = new QHBoxLayout;
@@ -164,7 +169,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     for (int i = 1; i <= m_ctx.settings.KyoukaCount; ++i)
         m_combo6->addItem(m_ctx.settings.KyoukaList[i]);
     colorRow->addWidget(m_combo6);
-    auto *classFrame = new QGroupBox(u"対象"_s);
+    auto *classFrame = new QGroupBox(events() ? u"対象ｸﾗｽ"_s : u"対象"_s);
     auto *classLayout = new QGridLayout(classFrame);
     for (int c = 1; c <= 12; ++c) {
         m_classes[c] = new QCheckBox(QString(c < 10 ? u" %1組"_s : u"%1組"_s).arg(c));
@@ -182,7 +187,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
 
     // Middle: the lessons.
     auto *middle = new QVBoxLayout;
-    middle->addWidget(new QLabel(u"授業担当の教員/科目名/場所"_s));
+    middle->addWidget(new QLabel(events() ? u"教員/名称/場所"_s : u"授業担当の教員/科目名/場所"_s));
     auto *teacherFrame = new QGroupBox(u"教員の指定"_s);
     auto *teacherLayout = new QVBoxLayout(teacherFrame);
     m_sheet = new SheetGrid;
@@ -204,19 +209,30 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     teacherLayout->addWidget(m_sheet);
     middle->addWidget(teacherFrame);
     auto *memoRow = new QHBoxLayout;
-    memoRow->addWidget(new QLabel(u"メモ"_s));
+    auto *memoLabel = new QLabel(u"メモ"_s);
+    memoRow->addWidget(memoLabel);
     m_text3 = new QPlainTextEdit;
     m_text3->setMaximumHeight(60);
     memoRow->addWidget(m_text3);
+    // An event keeps the memo it has; it is neither shown nor written.
+    memoLabel->setVisible(!events());
+    m_text3->setVisible(!events());
     middle->addLayout(memoRow);
     grid->addLayout(middle, 0, 1, 2, 1);
 
     // Right: teachers to choose from, the arrows and the special rooms.
     auto *right = new QVBoxLayout;
     m_combo5 = new QComboBox;
-    m_combo5->addItem(u"全教科"_s);
-    for (int i = 1; i <= m_ctx.settings.KyoukaCount; ++i)
-        m_combo5->addItem(m_ctx.settings.KyoukaList[i]);
+    if (events()) {
+        // The teachers of an event are chosen by their duty.
+        m_combo5->addItem(u"全　員"_s);
+        for (int i = 1; i <= kListSize; ++i)
+            m_combo5->addItem(m_ctx.settings.BunshouList[i]);
+    } else {
+        m_combo5->addItem(u"全教科"_s);
+        for (int i = 1; i <= m_ctx.settings.KyoukaCount; ++i)
+            m_combo5->addItem(m_ctx.settings.KyoukaList[i]);
+    }
     right->addWidget(m_combo5);
     auto *arrows = new QHBoxLayout;
     auto *command3 = new QPushButton(u"→"_s);
@@ -246,7 +262,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
         placeLayout->addWidget(m_time[i], i, 2);
         connect(m_day[i], &QComboBox::activated, this, [this, i] {
             m_time[i]->clear();
-            const int day = m_day[i]->currentIndex() + 1;
+            const int day = m_placeDays.value(m_day[i]->currentIndex());
             for (int p = 1; p <= m_timetable.periodCount(day); ++p)
                 m_time[i]->addItem(QString::number(p) + u"限"_s);
             m_time[i]->setCurrentIndex(-1);
@@ -262,6 +278,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     // Tab 1: the list of all groups.
     auto *listPage = new QWidget;
     m_tabs->addTab(listPage, u"同時展開一覧"_s);
+    m_tabs->setTabVisible(1, !events());
     auto *listLayout = new QVBoxLayout(listPage);
     auto *listTop = new QHBoxLayout;
     m_combo4 = new QComboBox;
@@ -291,11 +308,23 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     });
     connect(m_combo2, &QComboBox::activated, this, [this](int j) {
         save();
+        // Only the "#" groups are events.
+        const int first = groupNumbers(m_scope).front();
+        if (j >= 0 && j < first) {
+            j = first;
+            m_combo2->setCurrentIndex(j);
+        }
         if (j >= 1 && m_combo1->currentIndex() >= 1)
             showGroup(m_combo1->currentIndex(), j);
     });
     connect(m_combo3, &QComboBox::currentTextChanged, this, [this] {
         updatePairs();
+        // An event that takes place concerns the whole grade, until the user says otherwise.
+        if (m_loaded && events() && LeadingNumber(m_combo3->currentText()) > 0) {
+            const int g = qBound(1, m_draft.grade, 3);
+            for (int c = 1; c <= m_ctx.settings.ClassCount[g] && c <= 12; ++c)
+                m_classes[c]->setChecked(true);
+        }
         markDirty();
     });
     connect(m_check2, &QCheckBox::toggled, this, &frmKamoku::markDirty);
@@ -306,7 +335,12 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
         fillTeacherList();
         fillDayBoxes();
     });
-    connect(command3, &QPushButton::clicked, this, [this] { addTeacher(m_list1->currentRow()); });
+    connect(command3, &QPushButton::clicked, this, [this] {
+        addTeacher(m_list1->currentRow());
+        // Several teachers are added one after another.
+        if (events() && m_list1->currentRow() + 1 < m_list1->count())
+            m_list1->setCurrentRow(m_list1->currentRow() + 1);
+    });
     connect(m_list1, &QListWidget::itemDoubleClicked, this, [this] {
         if (m_ctx.editEnabled())
             addTeacher(m_list1->currentRow());
@@ -415,12 +449,12 @@ void frmKamoku::fillTeacherList()
 {
     m_list1->clear();
     m_listRecords.clear();
-    const int kyouka = m_combo5->currentIndex();
+    const int filter = m_combo5->currentIndex();
     for (int r = 1; r <= 100; ++r) {
         const MasterRec &rec = m_records->master(r);
         if (rec.name.isEmpty() || rec.id <= 0 || rec.subjectCode <= 0)
             continue;
-        if (kyouka > 0 && rec.subjectCode != kyouka)
+        if (filter > 0 && (events() ? rec.dutyCode : rec.subjectCode) != filter)
             continue;
         m_list1->addItem(rec.name);
         m_listRecords.append(r);
@@ -431,13 +465,24 @@ void frmKamoku::fillDayBoxes()
 {
     const bool wasLoaded = m_loaded;
     m_loaded = false;
+    m_placeDays.clear();
+    if (m_timetable.isSpecial()) {
+        // Each special day with periods stands for itself; a day without any is left out.
+        for (int d = 1; d <= m_timetable.dayCount(); ++d) {
+            if (m_timetable.periodCount(d) > 0)
+                m_placeDays << d;
+        }
+    } else {
+        for (int d = 1; d <= qMin(6, m_timetable.dayCount()); ++d) {
+            if (m_timetable.periodCount(d) > 0 || d <= 5)
+                m_placeDays << d;
+        }
+    }
     for (int i = 0; i < 9; ++i) {
         const int day = m_day[i]->currentIndex();
         m_day[i]->clear();
-        for (int d = 1; d <= qMin(6, m_timetable.dayCount()); ++d) {
-            if (m_timetable.periodCount(d) > 0 || d <= 5)
-                m_day[i]->addItem(m_timetable.dayHeading(d));
-        }
+        for (const int d : std::as_const(m_placeDays))
+            m_day[i]->addItem(m_timetable.dayHeading(d));
         m_day[i]->setCurrentIndex(day);
     }
     m_loaded = wasLoaded;
@@ -474,8 +519,7 @@ void frmKamoku::fillControls()
     m_check2->setChecked(m_draft.consecutive);
     m_combo6->setCurrentIndex(m_draft.colorIndex);
     for (int i = 0; i < 9; ++i) {
-        m_day[i]->setCurrentIndex(m_draft.placeDay[i] < m_day[i]->count() ? m_draft.placeDay[i]
-                                                                          : -1);
+        m_day[i]->setCurrentIndex(m_placeDays.indexOf(m_draft.placeDay[i] + 1));
         m_time[i]->clear();
         const int day = m_draft.placeDay[i] + 1;
         for (int p = 1; day >= 1 && p <= m_timetable.periodCount(day); ++p)
@@ -522,8 +566,9 @@ void frmKamoku::takeControls()
     m_draft.consecutive = m_check2->isChecked();
     m_draft.colorIndex = qMax(0, m_combo6->currentIndex());
     for (int i = 0; i < 9; ++i) {
-        m_draft.placeDay[i] = m_day[i]->currentIndex();
-        m_draft.placePeriod[i] = m_day[i]->currentIndex() < 0 ? -1 : m_time[i]->currentIndex();
+        const int index = m_day[i]->currentIndex();
+        m_draft.placeDay[i] = index < 0 ? -1 : m_placeDays.value(index) - 1;
+        m_draft.placePeriod[i] = index < 0 ? -1 : m_time[i]->currentIndex();
     }
 }
 
@@ -532,6 +577,8 @@ bool frmKamoku::save()
     if (!m_dirty || !m_ctx.editEnabled() || !m_draft.valid())
         return true;
     takeControls();
+    if (events())
+        GroupEditor::nameUnnamedLessons(m_draft);
     QString error;
     if (!m_editor->store(m_draft, &m_timetable, &error)) {
         showMessage(error);
@@ -663,6 +710,12 @@ void frmKamoku::komaIre()
     if (!save())
         return;
     QString message;
+    if (m_placement) {
+        // The caller's rules say everything; a placed event needs no word.
+        if (!m_placement(m_draft, &message))
+            showMessage(message);
+        return;
+    }
     const QList<int> slotList = m_placementSlots(m_draft, &message);
     if (slotList.isEmpty()) {
         showMessage(message);
@@ -691,6 +744,11 @@ void frmKamoku::takeOutOfTimetable()
                  QMessageBox::Information))
         return;
     QString error;
+    if (m_removal) {
+        if (!m_removal(m_draft, &error))
+            showMessage(error);
+        return;
+    }
     if (m_editor->takeOut(m_timetable, m_draft.code(), &error) < 0)
         showMessage(error);
 }

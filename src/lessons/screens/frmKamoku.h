@@ -29,7 +29,8 @@ class TimetableSource;
 // "同時展開の編集": the groups of Tenkai.Dat with their parallel lessons, kept in step with the
 // teachers' entries, put into the timetable (コマ入れ) or taken out, and listed. The scope
 // says which groups are offered and the timetable which one コマ入れ writes, so the events of
-// the special timetables use this screen too.
+// the special timetables use this screen too ("行事等の設定": the "#" groups only, teachers
+// chosen by duty, no memo, no consecutive box, no list).
 class frmKamoku : public QDialog
 {
     Q_OBJECT
@@ -41,7 +42,14 @@ public:
               QWidget *parent = nullptr);
     ~frmKamoku() override;
 
+    // コマ入れ or コマ削除 done by the caller (the events of a special timetable have rules of
+    // their own): given the stored group, false with *message when it could not be done.
+    using TimetableStep = std::function<bool(const GroupDraft &, QString *message)>;
+
     void setPlacementSlots(PlacementSlots slotsOf) { m_placementSlots = std::move(slotsOf); }
+    void setPlacement(TimetableStep place) { m_placement = std::move(place); }
+    void setRemoval(TimetableStep remove) { m_removal = std::move(remove); }
+    bool events() const { return m_scope == GroupScope::EventsOnly; }
     // Shows a group (grade 1..3, group number 1..52).
     void showGroup(int grade, int number);
 
@@ -69,6 +77,7 @@ public:
     QComboBox *periodBox(int i) const { return m_time[i]; }
     QCheckBox *classBox(int c) const { return m_classes[c]; }
     QListWidget *teacherList() const { return m_list1; }
+    QComboBox *teacherFilter() const { return m_combo5; }
     QLineEdit *nameEdit() const { return m_text2; }
     QTabWidget *tabs() const { return m_tabs; }
     QToolBar *toolbar() const { return m_toolbar; }
@@ -96,6 +105,10 @@ private:
     std::unique_ptr<SlotRules> m_rules;
     std::unique_ptr<GroupEditor> m_editor;
     PlacementSlots m_placementSlots;
+    TimetableStep m_placement;
+    TimetableStep m_removal;
+    // The day of each entry of the day lists: an event's days are the special days with periods.
+    QList<int> m_placeDays;
     GroupDraft m_draft;
     bool m_loaded = false;
     bool m_dirty = false;

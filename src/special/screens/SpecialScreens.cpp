@@ -1,7 +1,7 @@
 #include "special/screens/SpecialScreens.h"
 
+#include "board/SpecialTimetableProvider.h"
 #include "special/OpenTokuhen.h"
-#include "views/screens/ViewSource.h"
 
 #include "special/screens/frmTable2.h"
 #include "special/screens/frmTrs.h"
@@ -26,14 +26,14 @@ void provideSpecialScreens(AppContext &ctx)
         store->raise();
         store->activateWindow();
     });
-    // The class and room views show the open special timetable when asked for one.
-    setSpecialTimetableProvider(
-        [](AppContext &context, QWidget *) -> std::shared_ptr<TimetableSource> {
-            OpenTokuhen &open = OpenTokuhen::of(context);
-            if (!open.isOpen())
-                return nullptr;
-            return open.sharedTimetable();
-        });
+    // The personal timetable and the class and room views show the open special timetable
+    // when asked for one.
+    setSpecialTimetableProvider([](AppContext &context) -> std::shared_ptr<TimetableSource> {
+        OpenTokuhen &open = OpenTokuhen::of(context);
+        if (!open.isOpen())
+            return nullptr;
+        return open.sharedTimetable();
+    });
     links.provide(ScreenId::SpecialImport, [&ctx](QWidget *parent, const ScreenRequest &) {
         frmTrs dialog(ctx, parent);
         dialog.exec();

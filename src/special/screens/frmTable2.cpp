@@ -1,14 +1,20 @@
 #include "special/screens/frmTable2.h"
 
+#include "board/screens/BoardView.h"
+#include "board/screens/frmKohyou.h"
 #include "core/AppContext.h"
+#include "lessons/screens/frmKamoku.h"
 #include "special/OpenTokuhen.h"
 #include "special/screens/frmTrs.h"
+#include "special/TokuhenEvents.h"
+#include "special/TokuhenPrint.h"
 #include "special/TokuhenStore.h"
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
@@ -61,6 +67,8 @@ frmTable2::frmTable2(AppContext &ctx, QWidget *parent)
     m_tabs->addTab(buildBoardTab(), u"特別編成時間割"_s);
     m_tabs->setTabEnabled(1, false);
     setCentralWidget(m_tabs);
+    // The board's edit menu, usable on the board's tab only.
+    menuBar()->addMenu(m_board->editMenu());
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmTable2::onTabChanged);
     connect(&m_ctx, &AppContext::editEnabledChanged, this, &frmTable2::applyEditEnabled);
 
@@ -104,7 +112,7 @@ void frmTable2::buildMenus()
     m_fileMenu = menuBar()->addMenu(u"ﾌｧｲﾙ(&F)"_s);
     new DataProtection(m_ctx, m_fileMenu, this);
     m_initAction = m_fileMenu->addAction(u"データの初期化"_s, this, &frmTable2::initialiseTable2);
-    m_printAction = m_fileMenu->addAction(u"印刷(&P)"_s, this, [this] { openBoard(); });
+    m_printAction = m_fileMenu->addAction(u"印刷(&P)"_s, this, [this] { print(); });
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(u"終了(&X)"_s, this, &QWidget::close);
 }
@@ -130,14 +138,14 @@ void frmTable2::buildToolbar()
              dialog.exec();
          }},
         {u"gyouji"_s, u"行事等設定"_s, u"行事などを設定します。"_s, QStyle::SP_FileDialogListView,
-         [this] { openLinked(static_cast<int>(ScreenId::Groups)); }},
+         [this] { openEvents(); }},
         {u"print"_s, u"印刷"_s, u"時間割を印刷します"_s, QStyle::SP_DialogSaveButton,
-         [this] { openBoard(); }},
+         [this] { print(); }},
         {u"class"_s, u"ｸﾗｽ時間割"_s, u"クラスごとの時間割を表示します"_s,
          QStyle::SP_FileDialogDetailedView,
          [this] { openLinked(static_cast<int>(ScreenId::ClassOverview)); }},
         {u"teacher"_s, u"個人時間割"_s, u"個人ごとの時間割を表示します"_s, QStyle::SP_DirHomeIcon,
-         [this] { openLinked(static_cast<int>(ScreenId::Personal)); }},
+         [this] { openPersonal(); }},
         {u"room"_s, u"教室時間割"_s, u"教室の時間割を表示します"_s, QStyle::SP_DirIcon,
          [this] { openLinked(static_cast<int>(ScreenId::RoomOverview)); }},
         {u"end"_s, u"終了"_s, QString(), QStyle::SP_DialogCloseButton, [this] { close(); }},
@@ -249,16 +257,20 @@ QWidget *frmTable2::buildSettingsTab()
 QWidget *frmTable2::buildBoardTab()
 {
     auto *page = new QWidget(this);
-    m_boardNote = new QLabel(page);
-    m_boardNote->setWordWrap(true);
-    auto *open = new QPushButton(u"時間割を表示"_s, page);
-    open->setObjectName(u"cmdBoard"_s);
-    m_buttons[u"cmdBoard"_s] = open;
-    connect(open, &QPushButton::clicked, this, &frmTable2::openBoard);
+    // Every teacher is shown: the subject and duty filters stay at 教科別 and 全教科.
+    m_board = new BoardView(m_ctx, m_open.timetable(), page);
+    m_board->setFiltersVisible(false);
+    m_totalBox = new QCheckBox(u"合計欄"_s, m_board->optionFrame());
+    m_totalBox->setObjectName(u"ChkTotal"_s);
+    m_totalBox->setChecked(true);
+    m_board->optionFrame()->layout()->addWidget(m_totalBox);
+    connect(m_totalBox, &QCheckBox::toggled, this, [this](bool on) {
+        m_board->model().setTotalVisible(on);
+        m_board->WakuDisp();
+    });
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(m_boardNote);
-    layout->addWidget(open, 0, Qt::AlignLeft);
-    layout->addStretch();
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_board);
     return page;
 }
 
@@ -369,15 +381,14 @@ void frmTable2::applyEditEnabled()
     m_initAction->setVisible(edit);
     const bool open = m_open.isOpen();
     toolbarAction(u"torikomi"_s)->setEnabled(settingsTab && edit && open);
-    toolbarAction(u"gyouji"_s)
-        ->setEnabled(settingsTab && edit && open && ScreenLinks::instance().has(ScreenId::Groups));
+    toolbarAction(u"gyouji"_s)->setEnabled(settingsTab && edit && open);
     const bool boardTab = !settingsTab && open;
-    toolbarAction(u"print"_s)->setEnabled(boardTab && ScreenLinks::instance().has(ScreenId::Board));
-    m_printAction->setEnabled(boardTab && ScreenLinks::instance().has(ScreenId::Board));
+    toolbarAction(u"print"_s)->setEnabled(boardTab);
+    m_printAction->setEnabled(boardTab);
+    m_board->editMenu()->menuAction()->setEnabled(boardTab);
     toolbarAction(u"class"_s)
         ->setEnabled(boardTab && ScreenLinks::instance().has(ScreenId::ClassOverview));
-    toolbarAction(u"teacher"_s)
-        ->setEnabled(boardTab && ScreenLinks::instance().has(ScreenId::Personal));
+    toolbarAction(u"teacher"_s)->setEnabled(boardTab);
     toolbarAction(u"room"_s)->setEnabled(boardTab &&
                                          ScreenLinks::instance().has(ScreenId::RoomOverview));
 }
@@ -385,23 +396,71 @@ void frmTable2::applyEditEnabled()
 void frmTable2::onTabChanged(int index)
 {
     applyEditEnabled();
-    if (index != 1 || !m_open.isOpen())
-        return;
-    if (ScreenLinks::instance().has(ScreenId::Board)) {
-        m_boardNote->setText(m_open.caption() + u" の時間割は、別のウィンドウに表示します。"_s);
-        openBoard();
-    } else {
-        m_boardNote->setText(u"時間割の画面は、まだ使えません。"_s);
-    }
+    if (index == 1 && m_open.isOpen())
+        showBoard();
+    else
+        m_board->commitEdit();
 }
 
-void frmTable2::openBoard()
+void frmTable2::showBoard()
 {
     if (!m_open.isOpen())
         return;
-    ScreenRequest request;
-    request.special = true;
-    ScreenLinks::instance().open(ScreenId::Board, this, request);
+    m_board->commitEdit();
+    // The file may have changed behind this screen (the import, the events, another copy).
+    QString error;
+    if (!m_open.Table2Open(&error))
+        tell(error);
+    m_board->display();
+}
+
+void frmTable2::print()
+{
+    if (!m_open.isOpen() || m_tabs->currentIndex() != 1)
+        return;
+    const TokuhenSettings settings = m_open.settings();
+    m_board->print(specialBoardPrintTitle(windowTitle()), true,
+                   [&settings](PrintJob &job) { blankUndatedHeadings(settings, job); });
+}
+
+frmKohyou *frmTable2::openPersonal()
+{
+    if (!m_open.isOpen())
+        return nullptr;
+    return m_board->openPersonal(0);
+}
+
+void frmTable2::openEvents(const std::function<void(frmKamoku &)> &drive)
+{
+    if (!m_open.isOpen() || !m_ctx.editEnabled())
+        return;
+    TimetableSource &special = m_open.timetable();
+    frmKamoku dialog(m_ctx, GroupScope::EventsOnly, special, this);
+    // コマ入れ and コマ削除 of an event go through the special timetable's event rules.
+    dialog.setPlacement([this, &special](const GroupDraft &draft, QString *message) {
+        const int record = draft.record();
+        const EventResult result =
+            placeEvent(m_ctx.store.tenkai(record), record, special, m_open.settings());
+        if (result.weeksWritten > 0)
+            m_ctx.TableChanged = -1;
+        if (!result.ok && message)
+            *message = result.message;
+        return result.ok;
+    });
+    dialog.setRemoval([this, &special](const GroupDraft &draft, QString *message) {
+        const EventResult result = removeEvent(draft.code(), special);
+        if (result.weeksWritten > 0)
+            m_ctx.TableChanged = -1;
+        if (!result.ok && message)
+            *message = result.message;
+        return result.ok;
+    });
+    if (drive)
+        drive(dialog);
+    else
+        dialog.exec();
+    if (m_tabs->currentIndex() == 1)
+        m_board->display();
 }
 
 void frmTable2::openLinked(int screenId)
@@ -527,6 +586,9 @@ void frmTable2::initialiseTable2()
     if (!m_open.Table2Init(&error))
         tell(error);
     m_ctx.TableChanged = -1;
+    m_board->display();
+    if (frmKohyou *personal = m_board->personal())
+        personal->reload();
 }
 
 void frmTable2::tell(const QString &message)
@@ -539,12 +601,18 @@ bool frmTable2::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         ListWaku();
         applyEditEnabled();
+        // Another screen changed the special timetable while this one waited.
+        if (m_ctx.TableChanged == -1 && m_tabs->currentIndex() == 1 && m_open.isOpen())
+            m_board->display();
     }
     return QMainWindow::event(event);
 }
 
 void frmTable2::closeEvent(QCloseEvent *event)
 {
+    m_board->commitEdit();
+    if (frmKohyou *personal = m_board->personal())
+        personal->close();
     m_open.close();
     QMainWindow::closeEvent(event);
 }

@@ -2,9 +2,11 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -17,14 +19,17 @@ class QToolBar;
 namespace soranowa {
 
 class AppContext;
+class BoardView;
 class OpenTokuhen;
 class SheetGrid;
 class TokuhenStore;
+class frmKamoku;
+class frmKohyou;
 
 // "特別編成時間割作成": the list of special timetables (create, open, rename, copy, delete), the
-// basic settings of the open one (days, dates, periods, year), and the way to its board,
-// import, events and views. The board itself is the regular board over the open special
-// timetable, shown in its own window.
+// basic settings of the open one (days, dates, periods, year) on the first tab, and its board
+// on the second: the regular board (BoardView) over the open special timetable. From here the
+// import, the events, the personal special timetable and the class and room views open.
 class frmTable2 : public QMainWindow
 {
     Q_OBJECT
@@ -42,6 +47,9 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QAction *toolbarAction(const QString &key) const;
     QPushButton *button(const QString &name) const;
+    // The board of tab 1 and its "合計欄" box.
+    BoardView *board() const { return m_board; }
+    QCheckBox *totalBox() const { return m_totalBox; }
 
     // ListWaku: the folders of the store, listed again.
     void ListWaku();
@@ -52,6 +60,15 @@ public:
     bool createNamed(const QString &name);
     // "更新": the settings of the controls written and shown again.
     bool update();
+    // Tab 1 made current: the board read again from the open special timetable.
+    void showBoard();
+    // "印刷": the print dialog, then the board.
+    void print();
+    // "個人時間割": the personal special timetable of the first teacher.
+    frmKohyou *openPersonal();
+    // "行事等設定": the events editor over the open special timetable, modal. `drive`, when
+    // given, works the dialog in place of the user (the dialog is then not run).
+    void openEvents(const std::function<void(frmKamoku &)> &drive = {});
 
 protected:
     bool event(QEvent *event) override;
@@ -73,7 +90,6 @@ private:
     void askDelete();
     void openRootFolder();
     void initialiseTable2();
-    void openBoard();
     void openLinked(int screenId);
     void tell(const QString &message);
     TokuhenStore store() const;
@@ -85,7 +101,8 @@ private:
     QComboBox *m_days = nullptr;
     QLineEdit *m_year = nullptr;
     SheetGrid *m_grid = nullptr;
-    QLabel *m_boardNote = nullptr;
+    BoardView *m_board = nullptr;
+    QCheckBox *m_totalBox = nullptr;
     QMenu *m_fileMenu = nullptr;
     QAction *m_initAction = nullptr;
     QAction *m_printAction = nullptr;

@@ -2,6 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "board/SheetCell.h"
+#include "board/SpecialTimetableProvider.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -11,33 +12,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
-namespace {
-
-SpecialTimetableProvider &specialProvider()
-{
-    static SpecialTimetableProvider provider;
-    return provider;
-}
-
-} // namespace
-
 ViewSource regularViewSource(AppContext &ctx)
 {
-    return {std::make_shared<RegularTimetable>(ctx), BoardModel::Kind::Regular};
-}
-
-void setSpecialTimetableProvider(SpecialTimetableProvider provider)
-{
-    specialProvider() = std::move(provider);
+    return {std::make_shared<RegularTimetable>(ctx)};
 }
 
 ViewSource viewSourceFor(AppContext &ctx, const ScreenRequest &request, QWidget *parent)
 {
     if (!request.special)
         return regularViewSource(ctx);
-    ViewSource source{nullptr, BoardModel::Kind::Special};
-    if (specialProvider())
-        source.timetable = specialProvider()(ctx, parent);
+    ViewSource source;
+    source.timetable = openSpecialTimetable(ctx);
     if (!source.timetable)
         QMessageBox::information(parent, u"ソラノワ"_s, u"特別編成時間割が開かれていません。"_s);
     return source;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "board/BoardModel.h"
+#include "board/TimetableSource.h"
 
 #include <QColor>
 
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -13,7 +12,6 @@ namespace soranowa {
 
 class AppContext;
 class SheetGrid;
-class TimetableSource;
 struct ScreenRequest;
 struct SheetCell;
 
@@ -22,19 +20,12 @@ struct SheetCell;
 struct ViewSource
 {
     std::shared_ptr<TimetableSource> timetable;
-    BoardModel::Kind kind = BoardModel::Kind::Regular;
 
-    bool special() const { return kind == BoardModel::Kind::Special; }
+    bool special() const { return timetable && timetable->isSpecial(); }
 };
 
 // The regular week of the open data folder.
 ViewSource regularViewSource(AppContext &ctx);
-
-// Hands the views the open special timetable; nullptr when none is open. The special
-// timetables provide it once they can be opened.
-using SpecialTimetableProvider =
-    std::function<std::shared_ptr<TimetableSource>(AppContext &ctx, QWidget *parent)>;
-void setSpecialTimetableProvider(SpecialTimetableProvider provider);
 
 // The source a request asks for. For a special timetable that is not open, the user is told
 // so and the result has no timetable.

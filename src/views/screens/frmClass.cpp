@@ -47,7 +47,7 @@ frmClass::frmClass(AppContext &ctx, ViewSource source, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_source(std::move(source)), m_school(ctx)
 {
     setObjectName(special() ? u"frmClass2"_s : u"frmClass"_s);
-    setWindowTitle(ClassOverview::caption(m_source.kind));
+    setWindowTitle(ClassOverview::caption(special()));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
     buildToolbar();
@@ -118,7 +118,7 @@ frmClass::frmClass(AppContext &ctx, ViewSource source, QWidget *parent)
             emit m_grid1->doubleClicked(m_grid1->row(), m_grid1->col());
     });
 
-    m_view = ClassOverview::build(m_school, *m_source.timetable, m_source.kind);
+    m_view = ClassOverview::build(m_school, *m_source.timetable);
     fillDoubleList();
     layoutChosen();
     m_tabs->setCurrentIndex(OverviewTab);

@@ -19,7 +19,7 @@ namespace soranowa {
 
 frmKumi::frmKumi(AppContext &ctx, ViewSource source, QWidget *parent)
     : QDialog(parent), m_ctx(ctx), m_source(std::move(source)), m_school(ctx),
-      m_view(ClassOverview::build(m_school, *m_source.timetable, m_source.kind)), m_week(m_view)
+      m_view(ClassOverview::build(m_school, *m_source.timetable)), m_week(m_view)
 {
     setObjectName(special() ? u"frmKumi2"_s : u"frmKumi"_s);
     setWindowTitle(ClassWeek::caption(special()));

@@ -45,7 +45,7 @@ protected:
 TEST_F(SpecialBoardTest, TypingStoresIntoTheSpecialTimetable)
 {
     school.place(7, 1, 1, u"1-3"_s); // the regular week is not the special one
-    BoardView view(school.ctx(), *special, BoardModel::Kind::Special);
+    BoardView view(school.ctx(), *special);
     view.setFiltersVisible(false);
     view.resize(1000, 500);
     view.show();
@@ -74,7 +74,7 @@ TEST_F(SpecialBoardTest, ThePersonalSpecialTimetableOffersNoMoveSearch)
     Week week = special->week(7);
     week.slot[1] = {u"1-3"_s, u"数学"_s, u"0"_s};
     ASSERT_TRUE(special->writeWeek(7, week));
-    BoardView view(school.ctx(), *special, BoardModel::Kind::Special);
+    BoardView view(school.ctx(), *special);
     frmKohyou *personal = view.openPersonal(view.model().rowOfRecord(school.recordOf(7)));
     ASSERT_TRUE(personal);
     EXPECT_EQ(personal->windowTitle(), u"個人の特別時間割"_s);

@@ -208,7 +208,7 @@ TEST_F(frmClassTest, SpecialTimetableShowsItsDays)
     w.slot[slotIndex(3, 2)] = {u"1-3"_s, u"数学"_s, u"0"_s};
     ASSERT_TRUE(special->writeWeek(7, w));
 
-    frmClass screen(ctx(), ViewSource{special, BoardModel::Kind::Special});
+    frmClass screen(ctx(), ViewSource{special});
     screen.show();
     EXPECT_EQ(screen.windowTitle(), u"クラス別特別時間割一覧表"_s);
     EXPECT_EQ(screen.sheet()->cols(), 82);

@@ -116,7 +116,7 @@ TEST(frmRoom2Test, SpecialDaysHaveTickBoxesThatNarrowTheirPeriods)
     w.slot[slotIndex(2, 3)] = {u"1-1"_s, u"音楽"_s, u"0"_s};
     ASSERT_TRUE(special->writeWeek(7, w));
 
-    frmRoom screen(school.ctx(), ViewSource{special, BoardModel::Kind::Special});
+    frmRoom screen(school.ctx(), ViewSource{special});
     screen.show();
     EXPECT_EQ(screen.windowTitle(), u"特別時間割の特別教室使用状況"_s);
     SheetGrid *grid = screen.grid();

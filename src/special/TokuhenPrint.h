@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace soranowa {
+
+class PrintJob;
+struct TokuhenSettings;
+
+// The special board prints as the regular board does, with every teacher shown: its title is
+// the window caption with the fixed filter texts.
+QString specialBoardPrintTitle(const QString &caption);
+
+// Day headings of the special board's print: a heading that holds the year's text, or whose
+// date is no date of the year, prints empty, so that no half-formatted date reaches paper.
+void blankUndatedHeadings(const TokuhenSettings &s, PrintJob &job);
+
+} // namespace soranowa

@@ -1,0 +1,39 @@
+#include "special/TokuhenPrint.h"
+
+#include "print/PrintJob.h"
+#include "special/TokuhenSettings.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace soranowa;
+
+namespace {
+
+TEST(TokuhenPrintTest, TitleAndHeadingsOfTheSpecialBoard)
+{
+    EXPECT_EQ(specialBoardPrintTitle(u"期末考査特別編成時間割"_s),
+              u"期末考査特別編成時間割[教科別] (全教科)"_s);
+
+    TokuhenSettings s;
+    s.TokuDays = 3;
+    s.TokuYear = 2025;
+    s.TokuDate[1] = u"2/24"_s;
+    s.TokuDate[2] = u"2/29"_s; // no such date in 2025
+    s.TokuDate[3] = u"2025/2/26"_s;
+    PrintJob job;
+    job.LastCol = 83;
+    job.setPrintCell(0, 1, u"月/日"_s);
+    job.setPrintCell(0, 2, u"2/24(月)"_s);
+    job.setPrintCell(0, 10, u"2/29"_s);
+    job.setPrintCell(0, 18, u"2025/2/26"_s);
+    job.setPrintCell(1, 10, u"1-3"_s);
+    blankUndatedHeadings(s, job);
+    EXPECT_EQ(job.PrintCell(0, 1), u"月/日"_s);
+    EXPECT_EQ(job.PrintCell(0, 2), u"2/24(月)"_s);
+    EXPECT_TRUE(job.PrintCell(0, 10).isEmpty());
+    EXPECT_TRUE(job.PrintCell(0, 18).isEmpty());
+    EXPECT_EQ(job.PrintCell(1, 10), u"1-3"_s); // only the heading row
+}
+
+} // namespace
