@@ -505,11 +505,12 @@ void BoardView::print(const QString &title, bool headAsIs,
     m_text1->commit();
     PrintJob job;
     shapeBoardPrint(m_model, job, title.isEmpty() ? defaultPrintTitle() : title);
-    job.HeadAsIs = headAsIs;
     printGrid(
         m_ctx, job,
-        [this, &finish](PrintJob &j) {
+        [this, headAsIs, &finish](PrintJob &j) {
             fillBoardPrint(m_model, j);
+            // Set with the texts: the dialog empties the content, this flag with it.
+            j.HeadAsIs = headAsIs;
             if (finish)
                 finish(j);
         },

@@ -132,7 +132,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     m_tabs = new QTabWidget(this);
     outer->addWidget(m_tabs);
     auto *editor = new QWidget;
-    m_tabs->addTab(editor, u"同時展開の編集"_s);
+    m_tabs->addTab(editor, events() ? u"行事等の設定"_s : u"同時展開の編集"_s);
     auto *grid = new QGridLayout(editor);
 
     // Left column: grade, group, name, count, classes.
@@ -585,6 +585,8 @@ bool frmKamoku::save()
         return false;
     }
     m_dirty = false;
+    if (events())
+        refreshGrid(); // unnamed lessons took the event's name
     return true;
 }
 
