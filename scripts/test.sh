@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 # Formatting: the committed .clang-format over every source file.
 bash scripts/format.sh --check
@@ -13,8 +14,9 @@ bash scripts/format.sh --check
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as
-# errors: SORANOWA_SANITIZE=1 runs it (a cold build takes most of an hour on two cores).
-if [ "${SORANOWA_SANITIZE:-0}" != 0 ]; then
+# errors. SORANOWA_SANITIZE=0 skips it (without a warm object cache it takes most of an hour
+# on two cores).
+if [ "${SORANOWA_SANITIZE:-1}" != 0 ]; then
   if [ ! -f build-asan/CMakeCache.txt ]; then
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORANOWA_SANITIZE=ON \
       -DSORANOWA_BUILD_BENCH=OFF >/dev/null

@@ -113,7 +113,8 @@ int runSpecial(const Invocation &inv)
         listSubcommands(inv.err);
         return 2;
     }
-    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out, inv.err};
+    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out,
+                         inv.err,         inv.dataDir, inv.useProgDir};
     return it->second.run(sub);
 }
 

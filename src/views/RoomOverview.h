@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/SheetCell.h"
+#include "views/ListedWeek.h"
 
 #include <QString>
 #include <QStringList>
@@ -63,7 +64,7 @@ private:
 
 // One room's week (frmExRoom and frmExRoom2): a column per day, a row per period, each cell
 // the room grid's cell, coloured with the grade of a lesson of a class.
-class RoomWeek
+class RoomWeek : public ListedWeek
 {
 public:
     explicit RoomWeek(const RoomOverview &overview);
@@ -72,17 +73,18 @@ public:
 
     // List1: the names of rooms 1..40.
     QStringList roomNames() const;
+    QStringList entryNames() const override { return roomNames(); }
     // Shows the room at a list index (0-based). False, showing nothing, when there is none.
-    bool show(int index);
-    int shownIndex() const { return m_index; }
+    bool show(int index) override;
+    int shownIndex() const override { return m_index; }
 
-    int dayCount() const;
-    int rowCount() const;
-    QString dayHeading(int day) const { return m_overview.dayHeading(day); }
-    int columnWidth(int column) const;
-    const SheetCell &cell(int period, int day) const;
+    int dayCount() const override;
+    int rowCount() const override;
+    QString dayHeading(int day) const override { return m_overview.dayHeading(day); }
+    int columnWidth(int column) const override;
+    const SheetCell &cell(int period, int day) const override;
     // Label1, "[ " and the room name and " ]"; empty while no room is shown.
-    QString title() const { return m_title; }
+    QString title() const override { return m_title; }
 
 private:
     const RoomOverview &m_overview;

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,17 @@ TEST_F(SpecialCliTest, RefusalsSayWhyAndExitNonZero)
     }
     EXPECT_EQ(QDir(dir + u"特編"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{u"A"_s});
+}
+
+// The data folder given on the command line reaches the special-timetable commands too.
+TEST_F(SpecialCliTest, DataDirOptionReachesTheSubcommands)
+{
+    QTemporaryDir elsewhere;
+    const CliRun r = runCli(elsewhere.path(), {u"--data-dir"_s, dir, u"special"_s, u"create"_s,
+                                               u"期末考査"_s, u"--days"_s, u"2"_s});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(QDir(dir + u"特編/期末考査"_s).exists());
+    EXPECT_FALSE(QDir(elsewhere.filePath(u"特編"_s)).exists());
 }
 
 } // namespace

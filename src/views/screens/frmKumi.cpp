@@ -1,149 +1,34 @@
 #include "views/screens/frmKumi.h"
 
-#include "print/PrintJob.h"
-#include "print/screens/PrintSeries.h"
-#include "ui/screens/SheetGrid.h"
 #include "views/ViewPrint.h"
-
-#include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
 frmKumi::frmKumi(AppContext &ctx, ViewSource source, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_source(std::move(source)), m_school(ctx),
+    : WeekListWindow(ctx, std::move(source), parent), m_school(ctx),
       m_view(ClassOverview::build(m_school, *m_source.timetable)), m_week(m_view)
 {
-    setObjectName(special() ? u"frmKumi2"_s : u"frmKumi"_s);
-    setWindowTitle(ClassWeek::caption(special()));
-    setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint);
-
-    auto *bar = new QMenuBar(this);
-    m_fileMenu = bar->addMenu(u"ﾌｧｲﾙ(&F)"_s);
-    m_fileMenu->setObjectName(u"mnuFile"_s);
-    m_print = m_fileMenu->addAction(u"印刷(&P)"_s);
-    m_print->setObjectName(u"mnuPrint"_s);
-    m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    addAction(m_print);
-    m_fileMenu->addSeparator();
-    m_end = m_fileMenu->addAction(u"終了(&X)"_s);
-    m_end->setObjectName(u"mnuEnd"_s);
-    connect(m_fileMenu, &QMenu::aboutToShow, this, &frmKumi::updateCommands);
-    connect(m_print, &QAction::triggered, this, [this] { print(); });
-    connect(m_end, &QAction::triggered, this, &QDialog::close);
-
-    m_list1 = new QListWidget(this);
-    m_list1->setObjectName(u"List1"_s);
-    m_list1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_list1->addItems(m_week.classCodes());
-    m_list1->setFixedWidth(m_list1->fontMetrics().horizontalAdvance(u"w"_s) * 9);
-
-    m_label1 = new QLabel(this);
-    m_label1->setObjectName(u"Label1"_s);
-    QFont titleFont = m_label1->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    titleFont.setBold(true);
-    m_label1->setFont(titleFont);
-
-    m_grid1 = new SheetGrid(this);
-    m_grid1->setObjectName(u"Grid1"_s);
-    const int days = m_week.dayCount();
-    m_grid1->setCols(days + 1);
-    m_grid1->setRows(m_week.rowCount() + 1);
-    m_grid1->setFixedRows(1);
-    m_grid1->setFixedCols(1);
-    m_grid1->setMergeMode(SheetGrid::MergeMode::Never);
-    for (int c = 0; c <= days; ++c) {
-        m_grid1->setColWidth(c, m_week.columnWidth(c));
-        m_grid1->setColAlignment(c, Qt::AlignCenter);
-        m_grid1->setFixedAlignment(c, Qt::AlignCenter);
-        if (c >= 1)
-            m_grid1->setTextMatrix(0, c, m_week.dayHeading(c));
-    }
-    for (int p = 1; p <= m_week.rowCount(); ++p) {
-        m_grid1->setTextMatrix(p, 0, QString::number(p));
-        m_grid1->setRowHeight(p, 3);
-    }
-
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_label1);
-    right->addWidget(m_grid1, 1);
-    auto *body = new QHBoxLayout;
-    body->addWidget(m_list1);
-    body->addLayout(right, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 0, 4, 4);
-    layout->setMenuBar(bar);
-    layout->addLayout(body, 1);
-
-    connect(m_list1, &QListWidget::currentRowChanged, this, &frmKumi::showClass);
-
-    int width = m_list1->width() + 40;
-    for (int c = 0; c <= days; ++c)
-        width += m_grid1->colWidthPixels(c);
-    int height = 120;
-    for (int r = 0; r < m_grid1->rows(); ++r)
-        height += m_grid1->rowHeightPixels(r);
-    resize(std::clamp(width, 480, 1200), std::clamp(height, 360, 860));
-    updateCommands();
+    buildWindow(m_week,
+                {special() ? u"frmKumi2"_s : u"frmKumi"_s, ClassWeek::caption(special()), 9, 3});
 }
 
 frmKumi::~frmKumi() = default;
 
 bool frmKumi::selectClass(const QString &code)
 {
-    const int index = m_week.classCodes().indexOf(code.trimmed());
-    if (index < 0)
-        return false;
-    m_list1->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    showClass(index);
-    return true;
+    return selectEntry(static_cast<int>(m_week.classCodes().indexOf(code.trimmed())));
 }
 
-void frmKumi::showClass(int index)
+void frmKumi::shapePrint(PrintJob &job)
 {
-    m_week.show(index);
-    m_grid1->setRedraw(false);
-    for (int p = 1; p <= m_week.rowCount(); ++p) {
-        for (int d = 1; d <= m_week.dayCount(); ++d)
-            setGridCell(m_grid1, p, d, m_week.cell(p, d));
-    }
-    m_grid1->setRedraw(true);
-    m_label1->setText(m_week.title());
-    updateCommands();
+    ViewPrint::shapeClassWeek(m_week, job);
 }
 
-void frmKumi::updateCommands()
+void frmKumi::fillPrint(PrintJob &job)
 {
-    m_print->setEnabled(!m_label1->text().isEmpty());
-}
-
-bool frmKumi::print()
-{
-    updateCommands();
-    if (!m_print->isEnabled())
-        return false;
-    QList<int> chosen;
-    for (int i = 0; i < m_list1->count(); ++i) {
-        if (m_list1->item(i)->isSelected())
-            chosen << i;
-    }
-    if (chosen.isEmpty())
-        chosen << m_week.shownIndex();
-    return printGridSeries(
-        m_ctx, static_cast<int>(chosen.size()),
-        [this, &chosen](int i, PrintJob &job) {
-            showClass(chosen[i]);
-            ViewPrint::shapeClassWeek(m_week, job);
-        },
-        [this](int, PrintJob &job) { ViewPrint::fillClassWeek(m_week, job); }, this);
+    ViewPrint::fillClassWeek(m_week, job);
 }
 
 } // namespace soranowa
