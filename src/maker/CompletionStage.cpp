@@ -98,8 +98,6 @@ public:
     explicit Encoder(CaDiCaL::Solver &solver) : m_solver(solver) {}
 
     int newVar() { return ++m_vars; }
-    std::size_t lits() const { return m_clauses.size(); }
-    int vars() const { return m_vars; }
 
     // Clauses are gathered first and handed over at once: a solver told its variables in
     // advance does not grow its tables one variable at a time.
