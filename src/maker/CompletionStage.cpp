@@ -23,6 +23,9 @@ namespace soranowa {
 namespace {
 
 constexpr int kSlots = 48;
+// Conflicts a search of the week with every day rule may take before the rules become
+// preferences.
+constexpr int kStrictConflicts = 20000;
 
 int dayOfSlot(int s)
 {
@@ -96,21 +99,29 @@ public:
 
     int newVar() { return ++m_vars; }
 
+    // Clauses are gathered first and handed over at once: a solver told its variables in
+    // advance does not grow its tables one variable at a time.
     void clause(std::initializer_list<int> lits, int guard = 0)
     {
-        for (int l : lits)
-            m_solver.add(l);
+        m_clauses.insert(m_clauses.end(), lits);
         if (guard)
-            m_solver.add(-guard);
-        m_solver.add(0);
+            m_clauses.push_back(-guard);
+        m_clauses.push_back(0);
     }
     void clause(const std::vector<int> &lits, int guard = 0)
     {
-        for (int l : lits)
-            m_solver.add(l);
+        m_clauses.insert(m_clauses.end(), lits.begin(), lits.end());
         if (guard)
-            m_solver.add(-guard);
-        m_solver.add(0);
+            m_clauses.push_back(-guard);
+        m_clauses.push_back(0);
+    }
+    void flush()
+    {
+        m_solver.reserve(m_vars);
+        for (int l : m_clauses)
+            m_solver.add(l);
+        m_clauses.clear();
+        m_clauses.shrink_to_fit();
     }
 
     // At most k of lits are true (sequential counter); a literal listed twice counts twice.
@@ -152,28 +163,61 @@ public:
 
     void atLeast(const std::vector<int> &lits, int k, int guard = 0)
     {
-        const int n = static_cast<int>(lits.size());
         if (k <= 0)
             return;
-        if (k == 1) {
+        if (k == 1)
             clause(lits, guard);
-            return;
-        }
-        std::vector<int> negated;
-        for (int l : lits)
-            negated.push_back(-l);
-        atMost(negated, n - k, guard);
+        else if (k > static_cast<int>(lits.size()))
+            clause(std::vector<int>{}, guard);
+        else
+            counter(lits, k, false, guard);
     }
 
     void exactly(const std::vector<int> &lits, int k, int guard = 0)
     {
-        atMost(lits, k, guard);
-        atLeast(lits, k, guard);
+        if (k <= 1 || k >= static_cast<int>(lits.size())) {
+            atMost(lits, k, guard);
+            atLeast(lits, k, guard);
+        } else {
+            counter(lits, k, true, guard);
+        }
     }
 
 private:
+    // At least k of lits true, and with atMostToo at most k, by a sequential counter that
+    // counts both ways: r[i][j] is true exactly when at least j+1 of lits[0..i] are. Its size
+    // grows with n * k, where an at-least rule written as at-most of the negations grows
+    // with n * (n - k).
+    void counter(const std::vector<int> &lits, int k, bool atMostToo, int guard)
+    {
+        const int n = static_cast<int>(lits.size());
+        std::vector<int> prev(k, 0), cur(k, 0);
+        for (int i = 0; i < n; ++i) {
+            if (atMostToo && i >= k)
+                clause({-lits[i], -prev[k - 1]}, guard);
+            for (int j = 0; j < k && j <= i; ++j) {
+                const int r = newVar();
+                cur[j] = r;
+                clause(j == 0 ? std::vector<int>{-lits[i], r}
+                              : std::vector<int>{-lits[i], -prev[j - 1], r},
+                       guard);
+                if (j < i) {
+                    clause({-prev[j], r}, guard);
+                    clause({-r, lits[i], prev[j]}, guard);
+                } else {
+                    clause({-r, lits[i]}, guard);
+                }
+                if (j > 0)
+                    clause({-r, prev[j - 1]}, guard);
+            }
+            std::swap(prev, cur);
+        }
+        clause({prev[k - 1]}, guard);
+    }
+
     CaDiCaL::Solver &m_solver;
     int m_vars = 0;
+    std::vector<int> m_clauses;
 };
 
 // Stops the solver at the stop flag or the end of the time budget, and shows the time.
@@ -203,12 +247,6 @@ public:
     }
     bool stopped = false;
     bool outOfTime = false;
-    // Moves the end of the budget (milliseconds on the clock).
-    void setLimit(qint64 limitMs)
-    {
-        m_limitMs = limitMs;
-        outOfTime = false;
-    }
 
 private:
     MakerWorkspace &m_work;
@@ -653,16 +691,17 @@ QStringList Model::countFindings() const
 }
 
 // The rules of the model given to a solver. With guards, every resource, group and fixed
-// placement gets a guard literal so that a failed solve names the ones it needed.
+// placement gets a guard literal so that a failed solve names the ones it needed. Relaxed
+// (and guarded), a teacher's own lessons keep only the rules of the teacher, the class and
+// the room, not those of the days: one class once a day, five lessons a day, the spacing.
 class Problem
 {
 public:
-    // relaxed: a teacher's lessons with one class may share a day and a day may hold more
-    // than five lessons.
-    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, bool relaxed = false)
-        : m_model(model), m_enc(solver), m_guarded(guarded), m_relaxed(relaxed)
+    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, bool relaxed)
+        : m_model(model), m_enc(solver), m_guarded(guarded), m_relaxed(relaxed || guarded)
     {
         build();
+        m_enc.flush();
     }
 
     struct Guard
@@ -682,12 +721,87 @@ private:
         return lit;
     }
     void build();
+    void unitRules(Unit &u);
 
     Model &m_model;
     Encoder m_enc;
     bool m_guarded;
     bool m_relaxed;
 };
+
+void Problem::unitRules(Unit &u)
+{
+    const int g = guard(m_model.unitName(u));
+    const bool loose = m_relaxed && !u.group;
+    const int perDay = loose ? u.count : u.perDay;
+    std::map<int, std::vector<int>> byDay;
+    for (std::size_t i = 0; i < u.starts.size(); ++i)
+        byDay[dayOfSlot(u.starts[i])].push_back(u.vars[i]);
+    u.dayLessons.clear();
+    if (perDay != 1) {
+        for (const auto &[d, vars] : byDay) {
+            m_enc.atMost(vars, perDay, g);
+            for (int v : vars)
+                u.dayLessons[d].insert(u.dayLessons[d].end(), u.length, v);
+        }
+        m_enc.exactly(u.vars, u.count, g);
+        if (u.spacing != 0 && !loose) {
+            for (std::size_t i = 0; i < u.starts.size(); ++i) {
+                for (std::size_t j = i + 1; j < u.starts.size(); ++j) {
+                    const int a = u.starts[i];
+                    const int b = u.starts[j];
+                    // Two starts on one day are the day rule's business.
+                    if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
+                        m_enc.clause({-u.vars[i], -u.vars[j]}, g);
+                }
+            }
+        }
+        return;
+    }
+    // One start a day: a literal per day says whether the unit has its start there, and the
+    // count and the spacing are rules on those.
+    std::vector<int> days, dayVars;
+    for (const auto &[d, vars] : byDay) {
+        m_enc.atMost(vars, 1, g);
+        int y = vars.front();
+        if (vars.size() > 1) {
+            // y <-> a start on the day
+            y = m_enc.newVar();
+            std::vector<int> any{-y};
+            for (int v : vars) {
+                m_enc.clause({-v, y});
+                any.push_back(v);
+            }
+            m_enc.clause(any);
+        }
+        days.push_back(d);
+        dayVars.push_back(y);
+        u.dayLessons[d].assign(u.length, y);
+    }
+    m_enc.exactly(dayVars, u.count, g);
+    if (u.spacing == 0 || loose)
+        return;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        for (std::size_t j = i + 1; j < days.size(); ++j) {
+            const int apart = days[j] - days[i];
+            if (apart < (u.spacing == 1 ? 2 : 1) || apart > 3)
+                m_enc.clause({-dayVars[i], -dayVars[j]}, g);
+        }
+    }
+    if (u.spacing == 1) {
+        // Two-lesson subjects: different periods, not both after period 5.
+        std::map<int, std::vector<int>> byPeriod;
+        std::vector<int> late;
+        for (std::size_t i = 0; i < u.starts.size(); ++i) {
+            byPeriod[periodOfSlot(u.starts[i])].push_back(u.vars[i]);
+            if (periodOfSlot(u.starts[i]) > 5)
+                late.push_back(u.vars[i]);
+        }
+        for (const auto &[p, lits] : byPeriod)
+            m_enc.atMost(lits, 1, g);
+        m_enc.atMost(late, 1, g);
+    }
+}
 
 void Problem::build()
 {
@@ -700,52 +814,7 @@ void Problem::build()
 
     // Per unit: how many, how many a day, the spacing, the fixed starts.
     for (Unit &u : m_model.units) {
-        const int g = guard(m_model.unitName(u));
-        // Relaxed, a teacher's own lessons keep only the rules of the teacher and the class.
-        const bool loose = m_relaxed && !u.group;
-        const int perDay = loose ? u.count : u.perDay;
-        std::map<int, std::vector<int>> byDay;
-        for (std::size_t i = 0; i < u.starts.size(); ++i)
-            byDay[dayOfSlot(u.starts[i])].push_back(u.vars[i]);
-        u.dayLessons.clear();
-        if (perDay == 1) {
-            std::vector<int> dayVars;
-            for (const auto &[d, vars] : byDay) {
-                m_enc.atMost(vars, 1, g);
-                int y = vars.front();
-                if (vars.size() > 1) {
-                    // y <-> any start of the day
-                    y = m_enc.newVar();
-                    std::vector<int> any{-y};
-                    for (int v : vars) {
-                        m_enc.clause({-v, y});
-                        any.push_back(v);
-                    }
-                    m_enc.clause(any);
-                }
-                dayVars.push_back(y);
-                u.dayLessons[d].assign(u.length, y);
-            }
-            m_enc.exactly(dayVars, u.count, g);
-        } else {
-            for (const auto &[d, vars] : byDay) {
-                m_enc.atMost(vars, perDay, g);
-                for (int v : vars)
-                    u.dayLessons[d].insert(u.dayLessons[d].end(), u.length, v);
-            }
-            m_enc.exactly(u.vars, u.count, g);
-        }
-        if (u.spacing != 0 && !loose) {
-            for (std::size_t i = 0; i < u.starts.size(); ++i) {
-                for (std::size_t j = i + 1; j < u.starts.size(); ++j) {
-                    const int a = u.starts[i];
-                    const int b = u.starts[j];
-                    // Two starts on one day are the day rule's business.
-                    if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
-                        m_enc.clause({-u.vars[i], -u.vars[j]}, g);
-                }
-            }
-        }
+        unitRules(u);
         for (int s : u.forced) {
             const auto it = std::find(u.starts.begin(), u.starts.end(), s);
             const int fg = guard(MakerTexts::CompletionFixedPlacement(u.code, m_model.slotText(s)));
@@ -757,11 +826,12 @@ void Problem::build()
     struct Cover
     {
         std::map<int, std::vector<int>> bySlot; // slot -> literals
+        int demand = 0;                         // periods its lessons take
     };
     std::map<int, Cover> teachers, classes, rooms;
     // (teacher, class) -> day -> starts of the teacher's lessons with the class
     std::map<std::pair<int, int>, std::map<int, std::vector<int>>> teacherClassDays;
-    std::map<std::pair<int, int>, int> teacherClassStarts;
+    std::map<std::pair<int, int>, int> teacherClassStarts, teacherClassUnits;
     std::map<int, std::vector<const Unit *>> teacherUnits;
     for (const Unit &u : m_model.units) {
         for (std::size_t i = 0; i < u.starts.size(); ++i) {
@@ -775,14 +845,21 @@ void Problem::build()
                     rooms[room].bySlot[s].push_back(u.vars[i]);
             }
         }
-        for (int id : u.teachers)
+        for (int id : u.teachers) {
             teacherUnits[id].push_back(&u);
+            teachers[id].demand += u.count * u.length;
+        }
+        for (int c : u.classes)
+            classes[c].demand += u.count * u.length;
+        for (int room : u.rooms)
+            rooms[room].demand += u.count * u.length;
         if (!u.group) {
             const std::pair<int, int> key{u.teachers.front(), u.classes.front()};
             for (const auto &[d, lits] : u.dayLessons)
                 teacherClassDays[key][d].push_back(lits.front());
             // Two a day are allowed already: no rule of one a day for the pair of them.
             teacherClassStarts[key] += u.perDay == 1 ? u.count : 1000;
+            ++teacherClassUnits[key];
         }
     }
 
@@ -790,61 +867,88 @@ void Problem::build()
         const int g = guard(MakerTexts::CompletionTeacher(m_model.teacherName(id)));
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
+        if (m_relaxed)
+            continue;
         // At most five lessons a day, counting what stays.
         const auto kept = m_model.teacherDayLessons.find(id);
         for (int d = 1; d <= 6; ++d) {
+            const int stays = kept == m_model.teacherDayLessons.end() ? 0 : kept->second[d];
+            // A day with no more periods open to the teacher than the rule allows needs no
+            // count: one lesson a period already keeps it.
+            const int open = static_cast<int>(
+                std::count_if(cover.bySlot.begin(), cover.bySlot.end(),
+                              [d](const auto &entry) { return dayOfSlot(entry.first) == d; }));
+            if (open <= 5 - stays)
+                continue;
             std::vector<int> lits;
             for (const Unit *u : teacherUnits[id]) {
                 const auto it = u->dayLessons.find(d);
                 if (it != u->dayLessons.end())
                     lits.insert(lits.end(), it->second.begin(), it->second.end());
             }
-            const int stays = kept == m_model.teacherDayLessons.end() ? 0 : kept->second[d];
-            if (!m_relaxed)
-                m_enc.atMost(lits, std::max(0, 5 - stays), g);
+            m_enc.atMost(lits, std::max(0, 5 - stays));
         }
     }
     // A teacher's lessons with one class on different days, where the week has the days.
-    for (const auto &[key, days] : teacherClassDays) {
-        if (m_relaxed || teacherClassStarts[key] > static_cast<int>(days.size()))
-            continue;
-        const int g = guard(MakerTexts::CompletionTeacher(m_model.teacherName(key.first)));
-        for (const auto &[d, lits] : days)
-            m_enc.atMost(lits, 1, g);
+    if (!m_relaxed) {
+        for (const auto &[key, days] : teacherClassDays) {
+            // One lesson entry alone keeps the rule by its own starts a day.
+            if (teacherClassStarts[key] > static_cast<int>(days.size()) ||
+                teacherClassUnits[key] < 2)
+                continue;
+            for (const auto &[d, lits] : days)
+                m_enc.atMost(lits, 1);
+        }
     }
     for (const auto &[c, cover] : classes) {
         const int g = guard(MakerTexts::CompletionClass(classText(c)));
-        int demand = 0;
-        for (const Unit &u : m_model.units) {
-            if (std::find(u.classes.begin(), u.classes.end(), c) != u.classes.end())
-                demand += u.count * u.length;
-        }
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
-        // A class whose lessons fill the periods open to it is busy in every one of them.
-        if (!m_guarded && demand == static_cast<int>(cover.bySlot.size())) {
-            for (const auto &[s, lits] : cover.bySlot)
-                m_enc.clause(lits);
-        }
     }
     for (const auto &[room, cover] : rooms) {
         const int g = guard(MakerTexts::CompletionRoom(m_model.roomText(room)));
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
     }
-    // The same for teachers whose lessons fill their open periods.
+    // A class, teacher or room whose lessons fill the periods open to it is busy in every
+    // one of them: said outright, the solver need not find it out by search.
     if (!m_guarded) {
-        for (const auto &[id, cover] : teachers) {
-            int demand = 0;
-            for (const Unit &u : m_model.units) {
-                if (std::find(u.teachers.begin(), u.teachers.end(), id) != u.teachers.end())
-                    demand += u.count * u.length;
-            }
-            if (demand == static_cast<int>(cover.bySlot.size())) {
+        for (const auto *resources : {&teachers, &classes, &rooms}) {
+            for (const auto &[key, cover] : *resources) {
+                if (cover.demand != static_cast<int>(cover.bySlot.size()))
+                    continue;
                 for (const auto &[s, lits] : cover.bySlot)
                     m_enc.clause(lits);
             }
         }
+    }
+}
+
+// Solves keeping as many of the earlier placements (hints, the variables of their starts) as
+// the week allows: they are assumed, and those a failed try needed are let go until the rest
+// has an answer. Each try stops after `conflicts` conflicts when that is above 0.
+// 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
+// conflicts.
+int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int conflicts)
+{
+    std::vector<char> gone(hints.size(), 0);
+    for (;;) {
+        for (std::size_t i = 0; i < hints.size(); ++i) {
+            if (!gone[i])
+                solver.assume(hints[i]);
+        }
+        if (conflicts > 0)
+            solver.limit("conflicts", conflicts);
+        const int answer = solver.solve();
+        if (answer != 20)
+            return answer;
+        bool released = false;
+        for (std::size_t i = 0; i < hints.size(); ++i) {
+            if (!gone[i] && solver.failed(hints[i]))
+                gone[i] = released = true;
+        }
+        if (!released)
+            return 20;
     }
 }
 
@@ -881,28 +985,35 @@ CompletionResult CompletionStage::run()
 
     Budget budget(s, clock, limitMs);
     int answer = 0;
-    // A school whose own week breaks a day rule somewhere (a teacher with six lessons on the
-    // one day left open) is solved once more with the teacher's day rules as preferences.
-    // The strict week may take half the budget; a proof that it has no answer may take long.
-    budget.setLimit(limitMs / 2);
+    // A school whose own week breaks a day rule of its teachers (a teacher with six lessons
+    // on the one day left open) is solved once more with the teachers' day rules as
+    // preferences. A week that keeps the rules is found within a few thousand conflicts on
+    // every school tried, while a proof that none exists can take minutes: the first search is
+    // bounded.
+    bool strictUndecided = false;
     for (const bool relaxed : {false, true}) {
-        if (relaxed && answer != 20 && !budget.outOfTime)
+        if (relaxed && answer != 20 && !strictUndecided)
             break;
-        if (relaxed)
-            budget.setLimit(limitMs);
         auto solver = std::make_unique<CaDiCaL::Solver>();
         // Tuned for problems that have an answer: the usual case.
         solver->configure("sat");
         solver->set("quiet", 1);
         Problem problem(model, *solver, false, relaxed);
-        // Start from where the earlier steps put things.
+        // Start from where the earlier steps put things, and keep as many of those
+        // placements as the week allows.
+        std::vector<int> hints;
         for (const Unit &u : model.units) {
-            for (std::size_t i = 0; i < u.starts.size(); ++i)
-                solver->phase(u.hints.count(u.starts[i]) ? u.vars[i] : -u.vars[i]);
+            for (std::size_t i = 0; i < u.starts.size(); ++i) {
+                const bool hinted = u.hints.count(u.starts[i]) > 0;
+                solver->phase(hinted ? u.vars[i] : -u.vars[i]);
+                if (hinted)
+                    hints.push_back(u.vars[i]);
+            }
         }
         solver->connect_terminator(&budget);
-        answer = solver->solve();
+        answer = solveKeeping(*solver, hints, relaxed ? 0 : kStrictConflicts);
         solver->disconnect_terminator();
+        strictUndecided = answer == 0 && !budget.outOfTime && !budget.stopped;
         if (answer == 10) {
             // Read the answer and write it, all or nothing.
             s.setLabel2(MakerTexts::CompletionWriting());

@@ -37,10 +37,11 @@ struct CompletionResult
 // periods of one day; a teacher's lessons with one class on different days; a group's lessons
 // on different days (two a day for groups above the same-day limit); at most five lessons a
 // teacher a day; the spacing of two-lesson subjects and groups. When no week keeps the
-// teachers' two day rules (one class once a day, five lessons a day), it is solved once more
-// with them as preferences and CompletionResult::relaxed says so. Fixed lessons, LHR, meetings,
-// closed periods and fixed groups stay where they are. The earlier placements are the
-// starting point, and as many are kept as the search allows.
+// teachers' day rules (one class once a day, five lessons a day, the spacing), or a bounded
+// search finds none, it is solved once more with them as preferences and
+// CompletionResult::relaxed says so. Fixed lessons, LHR, meetings, closed periods and fixed
+// groups stay where they are. The earlier placements are the starting point: they are
+// assumed, and those a failed search needed are let go until the week has an answer.
 //
 // The timetable is written once, at the end, all or nothing. The stop flag and the time
 // budget (MakerOptions::completionSeconds) are tested while the search runs.

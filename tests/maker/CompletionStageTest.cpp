@@ -63,6 +63,35 @@ TEST(CompletionStage, MovesPlacedLessonsToFinishAndKeepsWhatMustStay)
     EXPECT_EQ(run->lastCompletion().kept, 1); // 乙's lesson with 1-2 stayed
 }
 
+TEST(CompletionStage, KeepsEveryPlacementThatIsNotInTheWay)
+{
+    // Four classes, each teacher with one class, every lesson placed but one whose period is
+    // still free: nothing placed has to move.
+    TestSchool school;
+    school.periods({4, 4, 4, 4, 4});
+    for (int c = 1; c <= 4; ++c) {
+        const QString code = u"1-"_s + QString::number(c);
+        school.teacher(c).assign(code, u"国語"_s, 4, 100 + c).assign(code, u"数学"_s, 4, 100 + c);
+    }
+    int placed = 0;
+    for (int c = 1; c <= 4; ++c) {
+        const QString code = u"1-"_s + QString::number(c);
+        for (int d = 1; d <= 4; ++d) {
+            school.place(c, d, c, code, u"国語"_s);
+            if (c * d != 16) {
+                school.place(c, d, c % 4 + 1, code, u"数学"_s);
+                ++placed;
+            }
+            ++placed;
+        }
+    }
+    MakerRun run(school, 1);
+    ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+        << run.answers.messages().join(u'\n').toStdString();
+    EXPECT_EQ(summarizeTimetable(run->work().school(), run->work().timetable()).unplaced(), 0);
+    EXPECT_EQ(run->lastCompletion().kept, placed);
+}
+
 // Each case places lessons where a rule is broken; the stage must end with the rule kept.
 struct RuleCase
 {
@@ -150,6 +179,25 @@ TEST(CompletionStage, NeverBreaksADayRule)
          [](TestSchool &s) {
              return slotsOf(s, 1, u"1-1"_s) != slotsOf(s, 2, u"1-2"_s) ? QString()
                                                                        : u"room twice"_s;
+         }},
+        {"a group above the same-day limit: all its lessons, two a day at most",
+         [](TestSchool &s) {
+             s.periods({3, 3, 0, 0, 0});
+             s.teacher(1);
+             s.group(u"1-A"_s, u"体育"_s, 4).classes({1}).lesson(1, u"体育"_s);
+             s.placeGroup(u"1-A"_s, 1, 1);
+             s.placeGroup(u"1-A"_s, 1, 2);
+             s.placeGroup(u"1-A"_s, 1, 3);
+         },
+         [](TestSchool &s) {
+             const auto at = slotsOf(s, 1, u"1-A"_s);
+             if (at.size() != 4)
+                 return u"count"_s;
+             for (const auto &[day, n] : perDay(at)) {
+                 if (n > 2)
+                     return u"three a day"_s;
+             }
+             return QString();
          }},
         {"two lessons of a subject two or three days apart",
          [](TestSchool &s) {
