@@ -51,12 +51,22 @@ StepResult Maker::run(int step)
 StepResult Maker::execute()
 {
     toolbarClicked();
+    // The steps work in memory; whatever way a step ends, what it placed goes to the file.
+    m_work->reloadTimetable();
+    StepResult result = StepResult::Failed;
     try {
-        return runChosen();
+        result = runChosen();
     } catch (const MakerWriteError &error) {
         m_work->inform(error.message);
-        return StepResult::Failed;
+        result = StepResult::Failed;
     }
+    try {
+        m_work->flushTimetable();
+    } catch (const MakerWriteError &error) {
+        m_work->inform(error.message);
+        result = StepResult::Failed;
+    }
+    return result;
 }
 
 StepResult Maker::runChosen()

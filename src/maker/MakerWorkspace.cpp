@@ -10,7 +10,8 @@ namespace soranowa {
 
 MakerWorkspace::MakerWorkspace(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
     : m_ctx(ctx), m_ask(ask), m_progress(progress ? progress : &m_silent), m_school(ctx),
-      m_timetable(ctx), m_rules(m_school, m_timetable), m_personal(m_school, m_timetable),
+      m_file(ctx), m_timetable(m_file), m_rules(m_school, m_timetable),
+      m_personal(m_school, m_timetable),
       m_vacancies(std::make_unique<TimetableClassVacancies>(m_school, m_timetable))
 {
 }
@@ -221,6 +222,12 @@ bool MakerWorkspace::placementTest(const QString &code, int record, int slot, in
 void MakerWorkspace::writeWeek(int staffId, const Week &week)
 {
     if (!m_timetable.writeWeek(staffId, week))
+        throw MakerWriteError{m_timetable.lastError()};
+}
+
+void MakerWorkspace::flushTimetable()
+{
+    if (!m_timetable.flush())
         throw MakerWriteError{m_timetable.lastError()};
 }
 

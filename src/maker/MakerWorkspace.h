@@ -10,6 +10,7 @@
 #include "maker/MakerProgress.h"
 #include "maker/MakerRandom.h"
 #include "maker/MakerState.h"
+#include "maker/MakerTimetable.h"
 
 #include <QString>
 
@@ -42,7 +43,13 @@ public:
     AppContext &context() const { return m_ctx; }
     SchoolRecords &school() { return m_school; }
     const SchoolRecords &school() const { return m_school; }
-    RegularTimetable &timetable() { return m_timetable; }
+    // The timetable the steps work on, in memory; see MakerTimetable.
+    MakerTimetable &timetable() { return m_timetable; }
+    const MakerTimetable &timetable() const { return m_timetable; }
+    // Reads the timetable from the file again (before a step) and writes what changed (after
+    // it); flushing throws MakerWriteError when the file could not be written.
+    void reloadTimetable() { m_timetable.reload(); }
+    void flushTimetable();
     const SlotRules &rules() const { return m_rules; }
     PersonalTimetable &personal() { return m_personal; }
     ClassVacancies &vacancies() { return *m_vacancies; }
@@ -114,6 +121,7 @@ public:
     bool placementTest(const QString &code, int record, int slot, int room = 0) const;
 
     Week week(int staffId) const { return m_timetable.week(staffId); }
+    const Week &weekRef(int staffId) const { return m_timetable.weekRef(staffId); }
     // Writes the week at once; throws MakerWriteError when the file could not be written.
     void writeWeek(int staffId, const Week &week);
     // Empties the slot: no code, no label, not fixed.
@@ -128,7 +136,8 @@ private:
     MakerProgress m_silent;
     MakerProgress *m_progress;
     SchoolRecords m_school;
-    RegularTimetable m_timetable;
+    RegularTimetable m_file;
+    MakerTimetable m_timetable;
     SlotRules m_rules;
     PersonalTimetable m_personal;
     std::unique_ptr<ClassVacancies> m_vacancies;
