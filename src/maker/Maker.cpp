@@ -88,9 +88,12 @@ StepResult Maker::runChosen()
         s.setLabel6(MakerTexts::StepRunning(1));
         LecturerStep lecturers(s);
         lecturers.MakeKoushi0();
-        if (st.KoushiOk != -1)
-            return s.StopFlag() ? StepResult::Stopped : StepResult::Failed;
-        return lecturers.MakeKoushi1() ? StepResult::Success : StepResult::Failed;
+        if (s.StopFlag())
+            return StepResult::Stopped;
+        // The lecturers' own lessons are placed even when their groups could not be, so
+        // that the groups are what is left to check.
+        const bool lessons = lecturers.MakeKoushi1();
+        return st.KoushiOk == -1 && lessons ? StepResult::Success : StepResult::Failed;
     }
     case 2: {
         if (!s.confirm(MakerTexts::ConfirmStep(2)))

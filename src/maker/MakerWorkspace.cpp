@@ -214,6 +214,36 @@ int MakerWorkspace::drawWeightedDay(const QString &digits)
     return digits[position].unicode() - u'0';
 }
 
+int MakerWorkspace::drawAmong(const std::vector<SlotChoice> &choices)
+{
+    double total = 0;
+    for (const SlotChoice &c : choices)
+        total += c.weight;
+    if (choices.empty() || total <= 0)
+        return 0;
+    double at = m_random.rnd() * total;
+    for (const SlotChoice &c : choices) {
+        if (at < c.weight)
+            return c.slot;
+        at -= c.weight;
+    }
+    return choices.back().slot;
+}
+
+double MakerWorkspace::plainWeight(int day) const
+{
+    const int periods = periodCount(day);
+    return periods > 0 ? 1.0 / periods : 0.0;
+}
+
+std::array<int, 7> MakerWorkspace::weightedDayFree(const Week &week) const
+{
+    std::array<int, 7> free{};
+    for (const QChar digit : weightedDayDigits(week))
+        ++free[digit.unicode() - u'0'];
+    return free;
+}
+
 bool MakerWorkspace::placementTest(const QString &code, int record, int slot, int room) const
 {
     return m_rules.KomaCheck({code, record, slot, room}).isFree();

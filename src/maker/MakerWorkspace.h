@@ -14,9 +14,11 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace soranowa {
 
@@ -116,6 +118,22 @@ public:
     QString weightedDayDigits(const Week &week) const;
     // A day from the digit string; 0 when it is empty (no free period at all).
     int drawWeightedDay(const QString &digits);
+
+    // A slot a lesson could take, with its chance relative to the others.
+    struct SlotChoice
+    {
+        int slot = 0;
+        double weight = 0;
+    };
+    // One of the choices, drawn with a probability proportional to its weight, from one
+    // random number: the same distribution as drawing until a try passes, without a limit
+    // on the tries. 0 when there is no choice.
+    int drawAmong(const std::vector<SlotChoice> &choices);
+    // The chance of a day of the plain draw (1..7, a day without periods drawn again) and of
+    // a period of the day: the same for every period of every day with periods.
+    double plainWeight(int day) const;
+    // The chance of each day of the weighted day draw, by its free periods (see above).
+    std::array<int, 7> weightedDayFree(const Week &week) const;
 
     // May the lesson go into the slot of the teacher (Master.Dat record)?
     bool placementTest(const QString &code, int record, int slot, int room = 0) const;
