@@ -110,6 +110,7 @@ SingleStep::Result SingleStep::MakeTandoku()
 
         // The completion stage places the rest, moving lessons as it must.
         bool done = unplaced < 1 || s.options().completionFollows;
+        int remaining = unplaced;
         if (!done) {
             adjustment.NullDisp();
             s.setLabel2(MakerTexts::Adjusting());
@@ -129,13 +130,17 @@ SingleStep::Result SingleStep::MakeTandoku()
             } else {
                 done = true;
             }
+            remaining = static_cast<int>(visible);
         }
         if (!done) {
             ++i;
             continue;
         }
         s.markTableChanged();
-        s.setLabel2(MakerTexts::Success());
+        // Accepted with lessons left: the step ended, but the timetable is not complete.
+        s.setLabel2(remaining > 0
+                        ? MakerTexts::SingleLessonsRemain(remaining, s.options().completionFollows)
+                        : MakerTexts::Success());
         st.SearchLevel = 0;
         return Result::Success;
     }
