@@ -23,6 +23,8 @@ void MakerTimetable::reload()
     m_dirty.reset();
     m_error.clear();
     m_sinceFlush.start();
+    if (m_changed)
+        m_changed(0);
 }
 
 bool MakerTimetable::flush()
@@ -70,6 +72,8 @@ void MakerTimetable::keep(int staffId, const Week &week)
         kept.slot[s] = s < week.slot.size() ? week.slot[s] : TableSlot{};
     kept.spare = week.spare;
     m_dirty.set(staffId);
+    if (m_changed)
+        m_changed(staffId);
 }
 
 bool MakerTimetable::writeWeek(int staffId, const Week &week)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 
 namespace soranowa {
 
@@ -24,6 +25,11 @@ public:
     // the changes are then kept for the next try.
     bool flush();
     bool hasChanges() const { return m_dirty.any(); }
+    // Told of every change in memory: the staff number of a week, 0 after a reload.
+    void setChangeListener(std::function<void(int staffId)> listener)
+    {
+        m_changed = std::move(listener);
+    }
 
     int dayCount() const override { return m_file.dayCount(); }
     int periodCount(int day) const override { return m_periods[std::clamp(day, 0, 7)]; }
@@ -51,6 +57,7 @@ private:
     TableSlot m_blankSlot;
     QElapsedTimer m_sinceFlush;
     QString m_error;
+    std::function<void(int)> m_changed;
 };
 
 } // namespace soranowa

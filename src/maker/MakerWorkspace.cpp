@@ -10,13 +10,25 @@ namespace soranowa {
 
 MakerWorkspace::MakerWorkspace(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
     : m_ctx(ctx), m_ask(ask), m_progress(progress ? progress : &m_silent), m_school(ctx),
-      m_file(ctx), m_timetable(m_file), m_rules(m_school, m_timetable),
-      m_personal(m_school, m_timetable),
+      m_file(ctx), m_timetable(m_file), m_occupancy(m_school, m_timetable),
+      m_rules(m_school, m_timetable), m_personal(m_school, m_timetable),
       m_vacancies(std::make_unique<TimetableClassVacancies>(m_school, m_timetable))
 {
+    keepOccupancy();
 }
 
 MakerWorkspace::~MakerWorkspace() = default;
+
+void MakerWorkspace::keepOccupancy()
+{
+    m_occupancy.rebuild();
+    m_timetable.setChangeListener([this](int staffId) {
+        if (staffId == 0)
+            m_occupancy.rebuild();
+        else
+            m_occupancy.update(staffId);
+    });
+}
 
 void MakerWorkspace::setVacancies(std::unique_ptr<ClassVacancies> vacancies)
 {
@@ -246,7 +258,7 @@ std::array<int, 7> MakerWorkspace::weightedDayFree(const Week &week) const
 
 bool MakerWorkspace::placementTest(const QString &code, int record, int slot, int room) const
 {
-    return m_rules.KomaCheck({code, record, slot, room}).isFree();
+    return m_occupancy.isFree(code, record, slot, room);
 }
 
 void MakerWorkspace::writeWeek(int staffId, const Week &week)

@@ -11,6 +11,7 @@
 #include "maker/MakerRandom.h"
 #include "maker/MakerState.h"
 #include "maker/MakerTimetable.h"
+#include "maker/SlotOccupancy.h"
 
 #include <QString>
 
@@ -149,6 +150,9 @@ public:
     void emptySlots(int staffId, const std::function<bool(const TableSlot &)> &pick);
 
 private:
+    // The occupancy follows every change of the timetable in memory.
+    void keepOccupancy();
+
     AppContext &m_ctx;
     MakerInteraction &m_ask;
     MakerProgress m_silent;
@@ -156,6 +160,7 @@ private:
     SchoolRecords m_school;
     RegularTimetable m_file;
     MakerTimetable m_timetable;
+    SlotOccupancy m_occupancy;
     SlotRules m_rules;
     PersonalTimetable m_personal;
     std::unique_ptr<ClassVacancies> m_vacancies;
