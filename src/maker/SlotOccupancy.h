@@ -33,14 +33,14 @@ private:
     struct Cell
     {
         int staffId = 0;
-        int record = 0;        // IdIndex(staffId)
-        int codeId = -1;       // the code, interned
-        bool single = false;   // a single-class code
-        bool groupKind = false; // a group code
-        int group = 0;         // TenkaiNo of the code
-        int grade = 0;         // codeGrade
-        int classNumber = 0;   // codeClass of a single-class code
-        char16_t front = 0;    // first character of the code
+        int record = 0;              // IdIndex(staffId)
+        int codeId = -1;             // the code, interned
+        bool single = false;         // a single-class code
+        bool groupKind = false;      // a group code
+        int group = 0;               // TenkaiNo of the code
+        int grade = 0;               // codeGrade
+        int classNumber = 0;         // codeClass of a single-class code
+        char16_t front = 0;          // first character of the code
         std::vector<int> roomsNamed; // rooms of the teacher's assignments of this code and label
         std::vector<int> roomsAll;   // rooms (> 0) of every assignment of this code
     };
@@ -55,8 +55,8 @@ private:
     const SchoolRecords &m_school;
     const MakerTimetable &m_timetable;
     QHash<QString, int> m_codes;
-    std::array<std::vector<Cell>, 49> m_cells;      // by slot
-    std::array<int, 49> m_lhr{};                    // teachers with LHR in the label, by slot
+    std::array<std::vector<Cell>, 49> m_cells;       // by slot
+    std::array<int, 49> m_lhr{};                     // teachers with LHR in the label, by slot
     std::array<std::array<bool, 49>, 101> m_lhrOf{}; // [staffId][slot]
 };
 

@@ -23,9 +23,18 @@ void buildSchool(TestSchool &school)
     school.teacher(4).assign(u"2-1"_s, u"国語"_s, 4, 201).assign(u"1-1"_s, u"国語"_s, 2, 6);
     school.teacher(5).assign(u"1-3"_s, u"音楽"_s, 2, 7);
     school.teacher(6).assign(u"2-2"_s, u"体育"_s, 2, 0);
-    school.group(u"1-A"_s, u"芸術"_s, 2).classes({1, 2}).lesson(5, u"音楽"_s, 7).lesson(6, u"美術"_s, 8);
-    school.group(u"1-B"_s, u"選択"_s, 2).classes({2, 3}).lesson(3, u"化学"_s, 6).lesson(1, u"物理"_s);
-    school.group(u"2-A"_s, u"体育"_s, 2).classes({1, 2}).lesson(6, u"体育"_s).lesson(4, u"武道"_s, 5);
+    school.group(u"1-A"_s, u"芸術"_s, 2)
+        .classes({1, 2})
+        .lesson(5, u"音楽"_s, 7)
+        .lesson(6, u"美術"_s, 8);
+    school.group(u"1-B"_s, u"選択"_s, 2)
+        .classes({2, 3})
+        .lesson(3, u"化学"_s, 6)
+        .lesson(1, u"物理"_s);
+    school.group(u"2-A"_s, u"体育"_s, 2)
+        .classes({1, 2})
+        .lesson(6, u"体育"_s)
+        .lesson(4, u"武道"_s, 5);
     school.group(u"1-#C"_s, u"行事"_s, 1).classes({3}).lesson(2, u"行事"_s);
 }
 
@@ -71,9 +80,9 @@ TEST(SlotOccupancy, AnswersAsTheSlotRulesOnRandomTimetables)
     buildSchool(school);
     // A staff number that appears in the timetable without a staff record.
     const std::vector<int> staff = {1, 2, 3, 4, 5, 6, 7};
-    const std::vector<QString> codes = {u"1-1"_s, u"1-2"_s, u"1-10"_s, u"2-1"_s, u"1-3"_s,
-                                        u"2-2"_s, u"1-A"_s, u"1-B"_s, u"2-A"_s, u"1-#C"_s,
-                                        u" 1-1 "_s, u"1-Z"_s, u""_s, u"×"_s};
+    const std::vector<QString> codes = {u"1-1"_s,   u"1-2"_s, u"1-10"_s, u"2-1"_s, u"1-3"_s,
+                                        u"2-2"_s,   u"1-A"_s, u"1-B"_s,  u"2-A"_s, u"1-#C"_s,
+                                        u" 1-1 "_s, u"1-Z"_s, u""_s,     u"×"_s};
     const std::vector<int> rooms = {0, 5, 6, 7, 8, 101, 201, -1};
     ScriptedAnswers answers;
     MakerWorkspace work(school.ctx(), answers);
