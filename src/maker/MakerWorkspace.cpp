@@ -2,6 +2,7 @@
 
 #include "board/LessonCodes.h"
 #include "core/AppContext.h"
+#include "data/Store.h"
 #include "data/TextUtil.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -105,18 +106,13 @@ void MakerWorkspace::markTableChanged()
 
 void MakerWorkspace::KoushiTenkaiBuild()
 {
-    // The same rule as the store's index, read through the decoded records.
-    m_state.KoushiTenkai.fill(0);
-    for (int t = 1; t <= 156; ++t) {
-        const TenkaiRec &group = m_school.group(t);
-        if (group.periods < 1 || group.periods > 9)
-            continue;
-        for (const int16_t teacher : group.teacher) {
-            const int r = m_school.IdIndex(teacher);
-            if (r > 0 && m_school.master(r).jobCode == 8)
-                m_state.KoushiTenkai[t] = 1;
-        }
-    }
+    // The store's rule, read through the decoded records.
+    const auto jobCodeOf = [this](int staffId) {
+        const int r = m_school.IdIndex(staffId);
+        return r > 0 ? static_cast<int>(m_school.master(r).jobCode) : -1;
+    };
+    for (int t = 1; t <= 156; ++t)
+        m_state.KoushiTenkai[t] = Store::isLecturerGroup(m_school.group(t), jobCodeOf) ? 1 : 0;
 }
 
 bool MakerWorkspace::isLecturerGroup(int t) const
