@@ -389,42 +389,35 @@ bool LecturerStep::placeLecturerLessons(int r, int staffId, const TantouEntry &e
     std::vector<int> days(n + 1, 0);
     std::vector<int> periods(n + 1, 0);
     for (int k = 1; k <= n; ++k) {
-        bool placed = false;
-        for (int attempt = 1; attempt <= 1000 && !placed; ++attempt) {
-            int d = s.drawDay();
-            if (s.periodCount(d) < 1)
-                continue;
-            int p = s.drawPeriod(d);
-            if (n == 2 && k == 2 && pair) {
-                p = periods[1] + 1;
-                d = days[1];
-                if (p > s.periodCount(d))
-                    continue;
-            }
-            const int slot = slotIndex(d, p);
-            Week w = s.week(staffId);
-            // Closed, or already holding a lesson: the test alone would let a lesson of the
-            // same class be written over.
-            if (!w.slot[slot].isEmpty())
-                continue;
+        // Every period a try could take, drawn among as the tries would reach them. The two
+        // lessons of a two-lesson subject go two days apart while any such period is left.
+        const Week &w = s.weekRef(staffId);
+        std::vector<MakerWorkspace::SlotChoice> apart;
+        std::vector<MakerWorkspace::SlotChoice> any;
+        for (int d = 1; d <= 6; ++d) {
             if (!pair && contains(days, k - 1, d))
                 continue;
-            // The two lessons of a two-lesson subject at least two days apart, while that
-            // can still be found.
-            if (!pair && n == 2 && k == 2 && attempt <= 600 && std::abs(d - days[1]) < 2)
-                continue;
-            if (!s.placementTest(code, r, slot, entry.room))
-                continue;
-            days[k] = d;
-            periods[k] = p;
-            w.slot[slot].code = code;
-            w.slot[slot].label = label;
-            w.slot[slot].fixed = pair ? u"1"_s : QString();
-            s.writeWeek(staffId, w);
-            placed = true;
+            for (int p = 1; p <= s.periodCount(d); ++p) {
+                const int slot = slotIndex(d, p);
+                // Closed, or already holding a lesson: the test alone would let a lesson of
+                // the same class be written over.
+                if (!w.slot[slot].isEmpty() || !s.placementTest(code, r, slot, entry.room))
+                    continue;
+                any.push_back({slot, s.plainWeight(d)});
+                if (!(!pair && n == 2 && k == 2 && std::abs(d - days[1]) < 2))
+                    apart.push_back({slot, s.plainWeight(d)});
+            }
         }
-        if (!placed)
+        const int slot = s.drawAmong(apart.empty() ? any : apart);
+        if (slot == 0)
             return false;
+        days[k] = slotDay(slot);
+        periods[k] = slotPeriod(slot);
+        Week placed = w;
+        placed.slot[slot].code = code;
+        placed.slot[slot].label = label;
+        placed.slot[slot].fixed = pair ? u"1"_s : QString();
+        s.writeWeek(staffId, placed);
     }
     return true;
 }
