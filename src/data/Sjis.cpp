@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa::sjis {
@@ -10,6 +12,26 @@ namespace soranowa::sjis {
 namespace {
 
 constexpr const char *kCodecName = "windows-31j";
+
+// Opening a converter costs far more than converting a field, so each thread keeps one of
+// each. An error stays set on a converter (and resetting an ICU-backed one closes it), so one
+// that reported an error is replaced before its next use. The ICU error callback points into
+// the converter object, so a new one is built in place, never moved.
+QStringDecoder &threadDecoder()
+{
+    thread_local std::optional<QStringDecoder> decoder;
+    if (!decoder || decoder->hasError())
+        decoder.emplace(kCodecName, QStringConverter::Flag::Stateless);
+    return *decoder;
+}
+
+QStringEncoder &threadEncoder()
+{
+    thread_local std::optional<QStringEncoder> encoder;
+    if (!encoder || encoder->hasError())
+        encoder.emplace(kCodecName, QStringConverter::Flag::Stateless);
+    return *encoder;
+}
 
 // The encoder marks a character it cannot map with these two bytes.
 bool isEncoderErrorMark(const QByteArray &bytes, qsizetype at)
@@ -20,7 +42,7 @@ bool isEncoderErrorMark(const QByteArray &bytes, qsizetype at)
 
 QByteArray encodeOne(QStringView ch, bool *ok)
 {
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    QStringEncoder &encoder = threadEncoder();
     const QByteArray bytes = encoder.encode(ch);
     *ok = !encoder.hasError() && !bytes.isEmpty() && !isEncoderErrorMark(bytes, 0);
     return bytes;
@@ -37,7 +59,7 @@ int charWidth(char32_t cp)
 
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+    QStringDecoder &decoder = threadDecoder();
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         // Undecodable bytes come out as U+001A, which a 0x1A byte would give too;
@@ -47,7 +69,7 @@ QString decode(QByteArrayView bytes)
         while (i < bytes.size()) {
             const auto b = static_cast<unsigned char>(bytes[i]);
             const qsizetype len = (isLeadByte(b) && i + 1 < bytes.size()) ? 2 : 1;
-            QStringDecoder one(kCodecName, QStringConverter::Flag::Stateless);
+            QStringDecoder &one = threadDecoder();
             const QString part = one.decode(bytes.sliced(i, len));
             marked += (one.hasError() || part.isEmpty()) ? QString(QChar(0xFFFD)) : part;
             i += len;
@@ -59,7 +81,7 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    QStringEncoder &encoder = threadEncoder();
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
         return bytes;
@@ -95,7 +117,7 @@ QByteArray encodeField(QStringView text, int length)
 
 QString firstUnencodable(QStringView text)
 {
-    QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+    QStringEncoder &encoder = threadEncoder();
     const QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
         return {};

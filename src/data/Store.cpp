@@ -382,21 +382,27 @@ void Store::MasterIndexBuild()
     }
 }
 
+bool Store::isLecturerGroup(const TenkaiRec &group,
+                            const std::function<int(int staffId)> &jobCodeOf)
+{
+    if (group.periods < 1 || group.periods > 9)
+        return false;
+    for (const int16_t teacher : group.teacher) {
+        if (teacher >= 1 && teacher <= 100 && jobCodeOf(teacher) == 8)
+            return true;
+    }
+    return false;
+}
+
 void Store::KoushiTenkaiBuild()
 {
     m_index.KoushiTenkai.fill(0);
-    for (int t = 1; t <= kTenkaiRecords; ++t) {
-        const TenkaiRec group = tenkai(t);
-        if (group.periods < 1 || group.periods > 9)
-            continue;
-        for (const int16_t teacher : group.teacher) {
-            if (teacher < 1 || teacher > 100)
-                continue;
-            const int r = m_index.IdIndex[teacher];
-            if (r > 0 && master(r).jobCode == 8)
-                m_index.KoushiTenkai[t] = 1;
-        }
-    }
+    const auto jobCodeOf = [this](int staffId) {
+        const int r = m_index.IdIndex[staffId];
+        return r > 0 ? master(r).jobCode : -1;
+    };
+    for (int t = 1; t <= kTenkaiRecords; ++t)
+        m_index.KoushiTenkai[t] = isLecturerGroup(tenkai(t), jobCodeOf) ? 1 : 0;
 }
 
 void Store::rebuildIndexes()

@@ -112,6 +112,11 @@ public:
     void IdIndexBuild();
     void MasterIndexBuild();
     void KoushiTenkaiBuild();
+    // The rule of KoushiTenkai for one group, whoever holds the records: a group with 1..9
+    // lessons in which a staff number 1..100 belongs to a part-time lecturer (job code 8).
+    // jobCodeOf gives the job code of a staff number's record, -1 when it has none.
+    static bool isLecturerGroup(const TenkaiRec &group,
+                                const std::function<int(int staffId)> &jobCodeOf);
     // All of the above, in the order they depend on each other.
     void rebuildIndexes();
     // rebuildIndexes() unless Master.Dat and Tenkai.Dat are unchanged since the last one:

@@ -7,6 +7,7 @@
 #include "maker/MakerWorkspace.h"
 
 #include <algorithm>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -142,6 +143,8 @@ bool ConsecutiveStep::placeFreeGroup(int t, const QString &code, std::vector<int
     MakerWorkspace &s = m_work;
     const TenkaiRec group = s.school().group(t);
     const int n = group.periods;
+    if (n == 2)
+        return placeGroupPair(t, code, days, periods);
     for (int k = 1; k <= n; ++k) {
         bool placed = false;
         for (int attempt = 1; attempt <= 501 && !placed; ++attempt) {
@@ -181,6 +184,95 @@ bool ConsecutiveStep::placeFreeGroup(int t, const QString &code, std::vector<int
         if (!placed)
             return false;
     }
+    return true;
+}
+
+bool ConsecutiveStep::placeGroupPair(int t, const QString &code, std::vector<int> &days,
+                                     std::vector<int> &periods)
+{
+    // The pair is one unit: its start is drawn among the starts where both periods pass the
+    // test and the load rules, so a first lesson before a blocked period is never chosen.
+    MakerWorkspace &s = m_work;
+    const TenkaiRec &group = s.school().group(t);
+    std::vector<MakerWorkspace::SlotChoice> starts;
+    for (int d = 1; d <= 6; ++d) {
+        // The day lists are kept from the groups before, as the draw always kept them.
+        if (contains(days, 2, d))
+            continue;
+        // A pair never starts after period 5.
+        const int lastStart = std::min(s.periodCount(d) - 1, 5);
+        for (int p = 1; p <= lastStart; ++p) {
+            const int slot = slotIndex(d, p);
+            if (!s.groupFits(t, code, slot) || !s.groupFits(t, code, slot + 1))
+                continue;
+            bool fits = true;
+            for (std::size_t m = 0; m < group.teacher.size() && fits; ++m) {
+                const int teacher = group.teacher[m];
+                if (!s.usableTeacher(teacher))
+                    continue;
+                Week w = s.weekRef(teacher);
+                for (const int at : {slot, slot + 1}) {
+                    w.slot[at].code = code;
+                    w.slot[at].label = slotLabelOf(group.subject[m]);
+                }
+                fits = LoadRules::consecutiveGroup(w, d);
+            }
+            if (fits)
+                starts.push_back({slot, s.plainWeight(d)});
+        }
+    }
+    const int slot = s.drawAmong(starts);
+    if (slot == 0)
+        return false;
+    s.writeGroup(t, code, slot);
+    s.writeGroup(t, code, slot + 1);
+    days[1] = days[2] = slotDay(slot);
+    periods[1] = slotPeriod(slot);
+    periods[2] = slotPeriod(slot) + 1;
+    return true;
+}
+
+bool ConsecutiveStep::placePair(int r, int staffId, const TantouEntry &entry)
+{
+    MakerWorkspace &s = m_work;
+    const QString code = CleanStr(entry.classCode);
+    const QString label = slotLabelOf(entry.subject);
+    const Week &w = s.weekRef(staffId);
+    const std::array<int, 7> free = s.weightedDayFree(w);
+    std::vector<MakerWorkspace::SlotChoice> starts;
+    for (int d = 1; d <= 6; ++d) {
+        if (free[d] < 1)
+            continue;
+        for (int p = 1; p < s.periodCount(d); ++p) {
+            // A pair starts in period 1, 3, 5, 7 or 8.
+            if (p == 2 || p == 4 || p == 6)
+                continue;
+            const int slot = slotIndex(d, p);
+            if (!w.slot[slot].code.isEmpty() || !w.slot[slot + 1].code.isEmpty())
+                continue;
+            if (!s.placementTest(code, r, slot, entry.room) ||
+                !s.placementTest(code, r, slot + 1, entry.room))
+                continue;
+            Week tried = w;
+            for (const int at : {slot, slot + 1}) {
+                tried.slot[at].code = code;
+                tried.slot[at].label = label;
+            }
+            if (LoadRules::consecutiveSingle(tried, d))
+                starts.push_back({slot, free[d] * s.plainWeight(d)});
+        }
+    }
+    const int slot = s.drawAmong(starts);
+    if (slot == 0)
+        return false;
+    Week placed = w;
+    for (const int at : {slot, slot + 1}) {
+        placed.slot[at].code = code;
+        placed.slot[at].label = label;
+        placed.slot[at].fixed = u"1"_s;
+    }
+    s.writeWeek(staffId, placed);
+    s.showTeacher(staffId);
     return true;
 }
 
@@ -260,6 +352,8 @@ bool ConsecutiveStep::placeAssignment(int r, int staffId, const TantouEntry &ent
     const int n = entry.periods;
     if (n < 1)
         return true;
+    if (n == 2)
+        return placePair(r, staffId, entry);
     std::vector<int> days(n + 1, 0);
     std::vector<int> periods(n + 1, 0);
     for (int k = 1; k <= n; ++k) {

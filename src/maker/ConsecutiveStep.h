@@ -30,6 +30,10 @@ private:
     bool placeFreeGroup(int t, const QString &code, std::vector<int> &days,
                         std::vector<int> &periods);
     bool placeAssignment(int record, int staffId, const TantouEntry &entry);
+    // A pair of two lessons, placed as one unit.
+    bool placeGroupPair(int t, const QString &code, std::vector<int> &days,
+                        std::vector<int> &periods);
+    bool placePair(int record, int staffId, const TantouEntry &entry);
 
     MakerWorkspace &m_work;
 };

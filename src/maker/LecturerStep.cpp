@@ -119,6 +119,8 @@ bool LecturerStep::placeFreeLecturerGroup(int t, const QString &code)
     MakerWorkspace &s = m_work;
     const TenkaiRec group = s.school().group(t);
     const int n = group.periods;
+    if (n == 2 && group.consecutive == 1)
+        return placeGroupPair(t, code);
     std::vector<int> days(n + 1, 0);
     std::vector<int> periods(n + 1, 0);
     for (int k = 1; k <= n; ++k) {
@@ -259,6 +261,59 @@ bool LecturerStep::placeFixedGroup(int t, int tries)
     return true;
 }
 
+bool LecturerStep::placeGroupPair(int t, const QString &code)
+{
+    // The pair is one unit: its start is drawn among the starts where the group fits in both
+    // periods, so a first lesson before a blocked period is never chosen.
+    MakerWorkspace &s = m_work;
+    std::vector<MakerWorkspace::SlotChoice> starts;
+    for (int d = 1; d <= 6; ++d) {
+        for (int p = 1; p < s.periodCount(d); ++p) {
+            const int slot = slotIndex(d, p);
+            if (s.groupFits(t, code, slot) && s.groupFits(t, code, slot + 1))
+                starts.push_back({slot, s.plainWeight(d)});
+        }
+    }
+    s.random().reseed();
+    const int slot = s.drawAmong(starts);
+    if (slot == 0)
+        return false;
+    s.writeGroup(t, code, slot);
+    s.writeGroup(t, code, slot + 1);
+    return true;
+}
+
+bool LecturerStep::placeLecturerPair(int r, int staffId, const TantouEntry &entry)
+{
+    MakerWorkspace &s = m_work;
+    const QString code = CleanStr(entry.classCode);
+    const Week &w = s.weekRef(staffId);
+    std::vector<MakerWorkspace::SlotChoice> starts;
+    for (int d = 1; d <= 6; ++d) {
+        for (int p = 1; p < s.periodCount(d); ++p) {
+            const int slot = slotIndex(d, p);
+            // Closed or taken periods are refused before the test, which would let a lesson
+            // of the same class be written over.
+            if (!w.slot[slot].isEmpty() || !w.slot[slot + 1].isEmpty())
+                continue;
+            if (s.placementTest(code, r, slot, entry.room) &&
+                s.placementTest(code, r, slot + 1, entry.room))
+                starts.push_back({slot, s.plainWeight(d)});
+        }
+    }
+    const int slot = s.drawAmong(starts);
+    if (slot == 0)
+        return false;
+    Week placed = w;
+    for (const int at : {slot, slot + 1}) {
+        placed.slot[at].code = code;
+        placed.slot[at].label = slotLabelOf(entry.subject);
+        placed.slot[at].fixed = u"1"_s;
+    }
+    s.writeWeek(staffId, placed);
+    return true;
+}
+
 bool LecturerStep::MakeKoushi1()
 {
     MakerWorkspace &s = m_work;
@@ -329,45 +384,40 @@ bool LecturerStep::placeLecturerLessons(int r, int staffId, const TantouEntry &e
     const bool pair = entry.consecutive == 1;
     if (n < 1)
         return true;
+    if (n == 2 && pair)
+        return placeLecturerPair(r, staffId, entry);
     std::vector<int> days(n + 1, 0);
     std::vector<int> periods(n + 1, 0);
     for (int k = 1; k <= n; ++k) {
-        bool placed = false;
-        for (int attempt = 1; attempt <= 1000 && !placed; ++attempt) {
-            int d = s.drawDay();
-            if (s.periodCount(d) < 1)
-                continue;
-            int p = s.drawPeriod(d);
-            if (n == 2 && k == 2 && pair) {
-                p = periods[1] + 1;
-                d = days[1];
-                if (p > s.periodCount(d))
-                    continue;
-            }
-            const int slot = slotIndex(d, p);
-            Week w = s.week(staffId);
-            // Closed, or already holding a lesson: the test alone would let a lesson of the
-            // same class be written over.
-            if (!w.slot[slot].isEmpty())
-                continue;
+        // Every period a try could take, drawn among as the tries would reach them. The two
+        // lessons of a two-lesson subject go two days apart while any such period is left.
+        const Week &w = s.weekRef(staffId);
+        std::vector<MakerWorkspace::SlotChoice> apart;
+        std::vector<MakerWorkspace::SlotChoice> any;
+        for (int d = 1; d <= 6; ++d) {
             if (!pair && contains(days, k - 1, d))
                 continue;
-            // The two lessons of a two-lesson subject at least two days apart, while that
-            // can still be found.
-            if (!pair && n == 2 && k == 2 && attempt <= 600 && std::abs(d - days[1]) < 2)
-                continue;
-            if (!s.placementTest(code, r, slot, entry.room))
-                continue;
-            days[k] = d;
-            periods[k] = p;
-            w.slot[slot].code = code;
-            w.slot[slot].label = label;
-            w.slot[slot].fixed = pair ? u"1"_s : QString();
-            s.writeWeek(staffId, w);
-            placed = true;
+            for (int p = 1; p <= s.periodCount(d); ++p) {
+                const int slot = slotIndex(d, p);
+                // Closed, or already holding a lesson: the test alone would let a lesson of
+                // the same class be written over.
+                if (!w.slot[slot].isEmpty() || !s.placementTest(code, r, slot, entry.room))
+                    continue;
+                any.push_back({slot, s.plainWeight(d)});
+                if (!(!pair && n == 2 && k == 2 && std::abs(d - days[1]) < 2))
+                    apart.push_back({slot, s.plainWeight(d)});
+            }
         }
-        if (!placed)
+        const int slot = s.drawAmong(apart.empty() ? any : apart);
+        if (slot == 0)
             return false;
+        days[k] = slotDay(slot);
+        periods[k] = slotPeriod(slot);
+        Week placed = w;
+        placed.slot[slot].code = code;
+        placed.slot[slot].label = label;
+        placed.slot[slot].fixed = pair ? u"1"_s : QString();
+        s.writeWeek(staffId, placed);
     }
     return true;
 }

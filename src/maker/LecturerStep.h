@@ -30,6 +30,9 @@ private:
     bool placeFixedGroup(int t, int tries);
     bool placeFreeLecturerGroup(int t, const QString &code);
     bool placeLecturerLessons(int record, int staffId, const TantouEntry &entry);
+    // A consecutive pair of a group or of a lecturer's assignment, placed as one unit.
+    bool placeGroupPair(int t, const QString &code);
+    bool placeLecturerPair(int record, int staffId, const TantouEntry &entry);
 
     MakerWorkspace &m_work;
     std::array<bool, 157> m_fixedPlaced{}; // groups MakeFixed placed in its last pass

@@ -51,12 +51,22 @@ StepResult Maker::run(int step)
 StepResult Maker::execute()
 {
     toolbarClicked();
+    // The steps work in memory; whatever way a step ends, what it placed goes to the file.
+    m_work->reloadTimetable();
+    StepResult result = StepResult::Failed;
     try {
-        return runChosen();
+        result = runChosen();
     } catch (const MakerWriteError &error) {
         m_work->inform(error.message);
-        return StepResult::Failed;
+        result = StepResult::Failed;
     }
+    try {
+        m_work->flushTimetable();
+    } catch (const MakerWriteError &error) {
+        m_work->inform(error.message);
+        result = StepResult::Failed;
+    }
+    return result;
 }
 
 StepResult Maker::runChosen()
@@ -78,9 +88,12 @@ StepResult Maker::runChosen()
         s.setLabel6(MakerTexts::StepRunning(1));
         LecturerStep lecturers(s);
         lecturers.MakeKoushi0();
-        if (st.KoushiOk != -1)
-            return s.StopFlag() ? StepResult::Stopped : StepResult::Failed;
-        return lecturers.MakeKoushi1() ? StepResult::Success : StepResult::Failed;
+        if (s.StopFlag())
+            return StepResult::Stopped;
+        // The lecturers' own lessons are placed even when their groups could not be, so
+        // that the groups are what is left to check.
+        const bool lessons = lecturers.MakeKoushi1();
+        return st.KoushiOk == -1 && lessons ? StepResult::Success : StepResult::Failed;
     }
     case 2: {
         if (!s.confirm(MakerTexts::ConfirmStep(2)))

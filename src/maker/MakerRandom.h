@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SeededRandom.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -18,17 +20,14 @@ public:
     explicit MakerRandom(uint64_t seed);
 
     // Uniform in [0, 1): the "rnd" of the steps.
-    double rnd();
+    double rnd() { return m_generator.unit(); }
     // Re-seeding from the clock (see above).
     void reseed();
 
     std::optional<uint64_t> seed() const { return m_seed; }
 
 private:
-    void seedState(uint64_t seed);
-    uint64_t next();
-
-    uint64_t m_state[4]{};
+    SeededRandom m_generator;
     std::optional<uint64_t> m_seed;
 };
 

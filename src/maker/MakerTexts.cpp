@@ -110,4 +110,11 @@ QString MakerTexts::CompletionDone(int lessons, int kept)
            u" コマはそのまま)"_s;
 }
 
+QString MakerTexts::SingleLessonsRemain(int lessons, bool completionFollows)
+{
+    if (completionFollows)
+        return QStringLiteral("残り%1コマは仕上げで入れます。").arg(lessons);
+    return QStringLiteral("%1コマが入っていません。仕上げで入れてください。").arg(lessons);
+}
+
 } // namespace soranowa

@@ -42,6 +42,8 @@ struct MakerTexts
     {
         return QStringLiteral("人だけコマ入れが出来ませんでした。終了しますか？");
     }
+    // Step 4 ended with lessons still to place: how many, and where they go.
+    static QString SingleLessonsRemain(int lessons, bool completionFollows);
     // The completion stage ("仕上げ").
     static QString CompletionPreparing() { return QStringLiteral("仕上げ: 条件を組み立て中..."); }
     static QString CompletionSearching(int seconds);

@@ -2,6 +2,7 @@
 
 #include "board/LessonCodes.h"
 #include "core/AppContext.h"
+#include "data/Store.h"
 #include "data/TextUtil.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,12 +11,25 @@ namespace soranowa {
 
 MakerWorkspace::MakerWorkspace(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
     : m_ctx(ctx), m_ask(ask), m_progress(progress ? progress : &m_silent), m_school(ctx),
-      m_timetable(ctx), m_rules(m_school, m_timetable), m_personal(m_school, m_timetable),
+      m_file(ctx), m_timetable(m_file), m_occupancy(m_school, m_timetable),
+      m_rules(m_school, m_timetable), m_personal(m_school, m_timetable),
       m_vacancies(std::make_unique<TimetableClassVacancies>(m_school, m_timetable))
 {
+    keepOccupancy();
 }
 
 MakerWorkspace::~MakerWorkspace() = default;
+
+void MakerWorkspace::keepOccupancy()
+{
+    m_occupancy.rebuild();
+    m_timetable.setChangeListener([this](int staffId) {
+        if (staffId == 0)
+            m_occupancy.rebuild();
+        else
+            m_occupancy.update(staffId);
+    });
+}
 
 void MakerWorkspace::setVacancies(std::unique_ptr<ClassVacancies> vacancies)
 {
@@ -92,18 +106,13 @@ void MakerWorkspace::markTableChanged()
 
 void MakerWorkspace::KoushiTenkaiBuild()
 {
-    // The same rule as the store's index, read through the decoded records.
-    m_state.KoushiTenkai.fill(0);
-    for (int t = 1; t <= 156; ++t) {
-        const TenkaiRec &group = m_school.group(t);
-        if (group.periods < 1 || group.periods > 9)
-            continue;
-        for (const int16_t teacher : group.teacher) {
-            const int r = m_school.IdIndex(teacher);
-            if (r > 0 && m_school.master(r).jobCode == 8)
-                m_state.KoushiTenkai[t] = 1;
-        }
-    }
+    // The store's rule, read through the decoded records.
+    const auto jobCodeOf = [this](int staffId) {
+        const int r = m_school.IdIndex(staffId);
+        return r > 0 ? static_cast<int>(m_school.master(r).jobCode) : -1;
+    };
+    for (int t = 1; t <= 156; ++t)
+        m_state.KoushiTenkai[t] = Store::isLecturerGroup(m_school.group(t), jobCodeOf) ? 1 : 0;
 }
 
 bool MakerWorkspace::isLecturerGroup(int t) const
@@ -213,14 +222,50 @@ int MakerWorkspace::drawWeightedDay(const QString &digits)
     return digits[position].unicode() - u'0';
 }
 
+int MakerWorkspace::drawAmong(const std::vector<SlotChoice> &choices)
+{
+    double total = 0;
+    for (const SlotChoice &c : choices)
+        total += c.weight;
+    if (choices.empty() || total <= 0)
+        return 0;
+    double at = m_random.rnd() * total;
+    for (const SlotChoice &c : choices) {
+        if (at < c.weight)
+            return c.slot;
+        at -= c.weight;
+    }
+    return choices.back().slot;
+}
+
+double MakerWorkspace::plainWeight(int day) const
+{
+    const int periods = periodCount(day);
+    return periods > 0 ? 1.0 / periods : 0.0;
+}
+
+std::array<int, 7> MakerWorkspace::weightedDayFree(const Week &week) const
+{
+    std::array<int, 7> free{};
+    for (const QChar digit : weightedDayDigits(week))
+        ++free[digit.unicode() - u'0'];
+    return free;
+}
+
 bool MakerWorkspace::placementTest(const QString &code, int record, int slot, int room) const
 {
-    return m_rules.KomaCheck({code, record, slot, room}).isFree();
+    return m_occupancy.isFree(code, record, slot, room);
 }
 
 void MakerWorkspace::writeWeek(int staffId, const Week &week)
 {
     if (!m_timetable.writeWeek(staffId, week))
+        throw MakerWriteError{m_timetable.lastError()};
+}
+
+void MakerWorkspace::flushTimetable()
+{
+    if (!m_timetable.flush())
         throw MakerWriteError{m_timetable.lastError()};
 }
 

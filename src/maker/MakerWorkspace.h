@@ -10,12 +10,16 @@
 #include "maker/MakerProgress.h"
 #include "maker/MakerRandom.h"
 #include "maker/MakerState.h"
+#include "maker/MakerTimetable.h"
+#include "maker/SlotOccupancy.h"
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace soranowa {
 
@@ -42,7 +46,13 @@ public:
     AppContext &context() const { return m_ctx; }
     SchoolRecords &school() { return m_school; }
     const SchoolRecords &school() const { return m_school; }
-    RegularTimetable &timetable() { return m_timetable; }
+    // The timetable the steps work on, in memory; see MakerTimetable.
+    MakerTimetable &timetable() { return m_timetable; }
+    const MakerTimetable &timetable() const { return m_timetable; }
+    // Reads the timetable from the file again (before a step) and writes what changed (after
+    // it); flushing throws MakerWriteError when the file could not be written.
+    void reloadTimetable() { m_timetable.reload(); }
+    void flushTimetable();
     const SlotRules &rules() const { return m_rules; }
     PersonalTimetable &personal() { return m_personal; }
     ClassVacancies &vacancies() { return *m_vacancies; }
@@ -110,10 +120,27 @@ public:
     // A day from the digit string; 0 when it is empty (no free period at all).
     int drawWeightedDay(const QString &digits);
 
+    // A slot a lesson could take, with its chance relative to the others.
+    struct SlotChoice
+    {
+        int slot = 0;
+        double weight = 0;
+    };
+    // One of the choices, drawn with a probability proportional to its weight, from one
+    // random number: the same distribution as drawing until a try passes, without a limit
+    // on the tries. 0 when there is no choice.
+    int drawAmong(const std::vector<SlotChoice> &choices);
+    // The chance of a day of the plain draw (1..7, a day without periods drawn again) and of
+    // a period of the day: the same for every period of every day with periods.
+    double plainWeight(int day) const;
+    // The chance of each day of the weighted day draw, by its free periods (see above).
+    std::array<int, 7> weightedDayFree(const Week &week) const;
+
     // May the lesson go into the slot of the teacher (Master.Dat record)?
     bool placementTest(const QString &code, int record, int slot, int room = 0) const;
 
     Week week(int staffId) const { return m_timetable.week(staffId); }
+    const Week &weekRef(int staffId) const { return m_timetable.weekRef(staffId); }
     // Writes the week at once; throws MakerWriteError when the file could not be written.
     void writeWeek(int staffId, const Week &week);
     // Empties the slot: no code, no label, not fixed.
@@ -123,12 +150,17 @@ public:
     void emptySlots(int staffId, const std::function<bool(const TableSlot &)> &pick);
 
 private:
+    // The occupancy follows every change of the timetable in memory.
+    void keepOccupancy();
+
     AppContext &m_ctx;
     MakerInteraction &m_ask;
     MakerProgress m_silent;
     MakerProgress *m_progress;
     SchoolRecords m_school;
-    RegularTimetable m_timetable;
+    RegularTimetable m_file;
+    MakerTimetable m_timetable;
+    SlotOccupancy m_occupancy;
     SlotRules m_rules;
     PersonalTimetable m_personal;
     std::unique_ptr<ClassVacancies> m_vacancies;

@@ -8,6 +8,7 @@
 #include "maker/MakerWorkspace.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -110,6 +111,7 @@ SingleStep::Result SingleStep::MakeTandoku()
 
         // The completion stage places the rest, moving lessons as it must.
         bool done = unplaced < 1 || s.options().completionFollows;
+        int remaining = unplaced;
         if (!done) {
             adjustment.NullDisp();
             s.setLabel2(MakerTexts::Adjusting());
@@ -129,13 +131,17 @@ SingleStep::Result SingleStep::MakeTandoku()
             } else {
                 done = true;
             }
+            remaining = static_cast<int>(visible);
         }
         if (!done) {
             ++i;
             continue;
         }
         s.markTableChanged();
-        s.setLabel2(MakerTexts::Success());
+        // Accepted with lessons left: the step ended, but the timetable is not complete.
+        s.setLabel2(remaining > 0
+                        ? MakerTexts::SingleLessonsRemain(remaining, s.options().completionFollows)
+                        : MakerTexts::Success());
         st.SearchLevel = 0;
         return Result::Success;
     }
@@ -160,39 +166,47 @@ void SingleStep::placeAssignments(int r, int *unplaced)
         std::vector<int> days(n + 1, 0);
         std::vector<int> periods(n + 1, 0);
         for (int l = 1; l <= n; ++l) {
-            const QString digits = s.weightedDayDigits(s.week(staffId));
-            bool placed = false;
-            // With no free period at all no try could succeed: the lesson fails at once.
-            for (int attempt = 1; attempt <= 201 && !placed && !digits.isEmpty(); ++attempt) {
-                const int d = s.drawWeightedDay(digits);
-                if (std::find(days.begin() + 1, days.end(), d) != days.end())
+            // Every period that passes every test of a try, weighted as the draw would reach
+            // it; one draw among them is the same as drawing until a try passes.
+            Week w = s.weekRef(staffId);
+            const std::array<int, 7> free = s.weightedDayFree(w);
+            std::vector<MakerWorkspace::SlotChoice> choices;
+            for (int d = 1; d <= 6; ++d) {
+                if (free[d] < 1 || std::find(days.begin() + 1, days.end(), d) != days.end())
                     continue;
                 if (n == 2 && l == 2) {
                     const int apart = std::abs(d - days[1]);
                     if (apart < 2 || apart > 3)
                         continue;
                 }
-                const int p = s.drawPeriod(d);
-                if (n == 2 && l == 2 && (p == periods[1] || (p > 5 && periods[1] > 5)))
-                    continue;
-                const int slot = slotIndex(d, p);
-                if (!s.placementTest(code, r, slot, entry.room))
-                    continue;
-                days[l] = d;
-                periods[l] = p;
-                Week w = s.week(staffId);
                 // The class has a lesson with this teacher that day already.
                 bool taught = false;
                 for (int q = 1; q <= s.periodCount(d) && !taught; ++q)
                     taught = w.slot[slotIndex(d, q)].code.contains(code);
                 if (taught)
                     continue;
+                for (int p = 1; p <= s.periodCount(d); ++p) {
+                    if (n == 2 && l == 2 && (p == periods[1] || (p > 5 && periods[1] > 5)))
+                        continue;
+                    const int slot = slotIndex(d, p);
+                    if (!s.placementTest(code, r, slot, entry.room))
+                        continue;
+                    const TableSlot before = w.slot[slot];
+                    w.slot[slot].code = code;
+                    w.slot[slot].label = label;
+                    if (LoadRules::singleLesson(w, d, p, s.periodCount(d)))
+                        choices.push_back({slot, free[d] * s.plainWeight(d)});
+                    w.slot[slot] = before;
+                }
+            }
+            const int slot = s.drawAmong(choices);
+            const bool placed = slot > 0;
+            if (placed) {
+                days[l] = slotDay(slot);
+                periods[l] = slotPeriod(slot);
                 w.slot[slot].code = code;
                 w.slot[slot].label = label;
-                if (!LoadRules::singleLesson(w, d, p, s.periodCount(d)))
-                    continue;
                 s.writeWeek(staffId, w);
-                placed = true;
             }
             if (!placed) {
                 const int missing = n - l + 1;

@@ -127,7 +127,7 @@ int periodOf(int slot)
 class Planner
 {
 public:
-    Planner(int classesPerGrade, SampleRandom &rng, Plan &plan)
+    Planner(int classesPerGrade, SeededRandom &rng, Plan &plan)
         : m_n(classesPerGrade), m_rng(rng), m_plan(plan)
     {
     }
@@ -173,7 +173,7 @@ private:
     void recordTimetable();
 
     int m_n;
-    SampleRandom &m_rng;
+    SeededRandom &m_rng;
     Plan &m_plan;
     std::vector<int> m_week;                       // usable slots Monday..Friday
     std::array<int, 4> m_integratedSlot{};         // fixed slot of each grade's integrated studies
@@ -1029,7 +1029,7 @@ std::vector<int> Plan::weekSlots() const
     return times;
 }
 
-bool makePlan(int classesPerGrade, SampleRandom &rng, Plan *plan)
+bool makePlan(int classesPerGrade, SeededRandom &rng, Plan *plan)
 {
     Planner planner(classesPerGrade, rng, *plan);
     return planner.run();

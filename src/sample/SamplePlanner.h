@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sample/SampleRandom.h"
+#include "core/SeededRandom.h"
 
 #include <QString>
 
@@ -87,6 +87,6 @@ struct Plan
 // Lays out the curriculum for classesPerGrade classes a grade, shares the lessons among
 // teachers and plants a timetable without conflicts. False when no timetable was found in
 // the allowed attempts (with the built-in curriculum this does not happen).
-bool makePlan(int classesPerGrade, SampleRandom &rng, Plan *plan);
+bool makePlan(int classesPerGrade, SeededRandom &rng, Plan *plan);
 
 } // namespace soranowa::sample

@@ -1,9 +1,9 @@
 #include "sample/SampleSchool.h"
 
+#include "core/SeededRandom.h"
 #include "data/TextUtil.h"
 #include "sample/SampleNames.h"
 #include "sample/SamplePlanner.h"
-#include "sample/SampleRandom.h"
 
 #include <QSet>
 
@@ -56,7 +56,7 @@ struct StaffShape
     int clerks;
 };
 
-StaffShape staffShape(SamplePreset preset, SampleRandom &rng)
+StaffShape staffShape(SamplePreset preset, SeededRandom &rng)
 {
     switch (preset) {
     case SamplePreset::Small:
@@ -102,7 +102,7 @@ int dayOf(int slot)
 class SchoolBuilder
 {
 public:
-    SchoolBuilder(SamplePreset preset, SampleRandom &rng, const Plan &plan, SampleSchool &school,
+    SchoolBuilder(SamplePreset preset, SeededRandom &rng, const Plan &plan, SampleSchool &school,
                   bool tight = false)
         : m_preset(preset), m_rng(rng), m_plan(plan), m_school(school), m_tight(tight)
     {
@@ -129,7 +129,7 @@ private:
     bool fullTime(const Person &p) const { return p.job == JobTeacher || p.job == JobTemporary; }
 
     SamplePreset m_preset;
-    SampleRandom &m_rng;
+    SeededRandom &m_rng;
     const Plan &m_plan;
     SampleSchool &m_school;
     std::vector<Person> m_people; // in list order once ordered
@@ -763,7 +763,7 @@ int sampleClassesPerGrade(SamplePreset preset)
 
 bool generateSampleSchool(const SampleOptions &options, SampleSchool *school, QString *error)
 {
-    SampleRandom rng(options.seed);
+    SeededRandom rng(options.seed);
     QString lastError = u"時間割の見本を作成できませんでした。"_s;
     // Each attempt continues the same random sequence, so the result depends on the seed alone.
     for (int attempt = 0; attempt < 10; ++attempt) {

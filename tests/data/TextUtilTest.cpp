@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
 
@@ -135,4 +137,23 @@ TEST(Sjis, DecodingNeverFails)
     EXPECT_EQ(text.left(2), u"Aあ"_s);
     EXPECT_EQ(text.size(), 3);
     EXPECT_EQ(sjis::decode(QByteArray("\xFF\xFE")).size(), 2);
+}
+
+TEST(Sjis, AnErrorDoesNotCarryOverToTheNextConversion)
+{
+    // The converters are kept per thread: an error or a half character of one call must not
+    // leak into the next one, on this thread or another.
+    auto run = [] {
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(sjis::decode(QByteArray("\xFF\x82")).size(), 2);
+            EXPECT_EQ(sjis::decode(QByteArray("\x82\xA0")), u"あ"_s);
+            EXPECT_EQ(sjis::encode(u"😀"_s), QByteArray("?"));
+            EXPECT_EQ(sjis::encode(u"あ"_s), QByteArray("\x82\xA0"));
+            EXPECT_EQ(sjis::firstUnencodable(u"a😀"_s), u"😀"_s);
+            EXPECT_TRUE(sjis::firstUnencodable(u"あ"_s).isEmpty());
+        }
+    };
+    run();
+    std::thread other(run);
+    other.join();
 }

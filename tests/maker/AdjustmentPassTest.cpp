@@ -49,6 +49,12 @@ protected:
         return *m_work;
     }
     const FailureRow &row(int i) { return work().state().failures.at(i); }
+    // One round; the workspace keeps the timetable in memory, so it is written for the checks.
+    void adjust()
+    {
+        AdjustmentPass(work()).KomaChousei();
+        work().flushTimetable();
+    }
 
     TestSchool school;
     ScriptedAnswers answers;
@@ -69,7 +75,7 @@ TEST_F(Adjustment, NullDispHandsOutTheClassesFreePeriodsInOrder)
     EXPECT_EQ(std::make_pair(row(1).day, row(1).period), std::make_pair(2, 1));
     // More lessons than free periods: the last row gets none and stays unplaced.
     EXPECT_EQ(std::make_pair(row(2).day, row(2).period), std::make_pair(0, 0));
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_TRUE(row(2).result.isEmpty());
     EXPECT_FALSE(row(2).hidden);
 }
@@ -79,7 +85,7 @@ TEST_F(Adjustment, ClosedPeriodTakesAColleaguesLessonOfTheClass)
     school.closePeriod(1, 1, 1);
     school.place(2, 2, 3, u"1-1"_s);
     listLesson(u"数学"_s, 1, 1);
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(row(0).result, u"ooo"_s);
     EXPECT_TRUE(row(0).hidden);
     EXPECT_EQ(school.slot(2, 1, 1).code, u"1-1"_s);
@@ -97,7 +103,7 @@ TEST_F(Adjustment, ClosedPeriodNeverMovesAHomeroomOrDoubleBooksARoom)
     // Room 5 is taken on Thursday 2 by another class.
     school.place(3, 4, 2, u"1-2"_s);
     listLesson(u"理科"_s, 1, 1, 5);
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(row(0).result, u"xxx"_s);
     EXPECT_FALSE(row(0).hidden);
     EXPECT_EQ(work().state().NokoriKoma, 1);
@@ -112,7 +118,7 @@ TEST_F(Adjustment, FreePeriodMovesTheClassesOtherLessonOfTheDay)
     school.place(1, 1, 1, u"1-1"_s, u"理科"_s);
     school.place(2, 2, 3, u"1-1"_s);
     listLesson(u"数学"_s, 1, 2);
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(row(0).result, u"oo"_s);
     EXPECT_EQ(school.slot(2, 1, 1).code, u"1-1"_s);
     // The lesson that moved keeps its subject.
@@ -125,7 +131,7 @@ TEST_F(Adjustment, FreePeriodWithoutAnExchangeIsTakenAnyway)
 {
     school.place(1, 1, 1, u"1-1"_s, u"理科"_s);
     listLesson(u"数学"_s, 1, 2);
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(row(0).result, u"oo-"_s);
     EXPECT_TRUE(row(0).hidden);
     // The lesson that could not move is counted although the row is placed.
@@ -138,7 +144,7 @@ TEST_F(Adjustment, AMeetingIsNeverWrittenOver)
 {
     school.meeting(1, 1, 2, u"会議"_s);
     listLesson(u"数学"_s, 1, 2);
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(row(0).result, u"xxx"_s);
     EXPECT_EQ(school.slot(1, 1, 2).label, u"会議"_s);
 }
@@ -148,7 +154,7 @@ TEST_F(Adjustment, BusyPeriodMovesTheOtherClassAway)
     school.place(1, 1, 1, u"1-2"_s);
     school.place(2, 2, 3, u"1-2"_s);
     listLesson(u"数学"_s, 1, 1);
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(row(0).result, u"o"_s);
     EXPECT_EQ(school.slot(2, 1, 1).code, u"1-2"_s);
     EXPECT_EQ(school.slot(1, 2, 3).code, u"1-2"_s);
@@ -167,7 +173,7 @@ TEST_F(Adjustment, TheCandidateOnTheLightestDayComesFirst)
     school.place(2, 2, 5, u"1-2"_s);
     school.place(4, 4, 5, u"1-2"_s);
     listLesson(u"数学"_s, 1, 1);
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(row(0).result, u"o"_s);
     EXPECT_EQ(school.slot(4, 1, 1).code, u"1-2"_s);
     EXPECT_EQ(school.slot(2, 2, 5).code, u"1-2"_s);
@@ -180,7 +186,7 @@ TEST_F(Adjustment, NoCandidateAtLevelFourEndsTheRound)
     listLesson(u"数学"_s, 1, 1);
     listLesson(u"数学"_s, 1, 3);
     work().state().SearchLevel = 3;
-    AdjustmentPass(work()).KomaChousei();
+    adjust();
     EXPECT_EQ(work().state().SearchLevel, 4);
     EXPECT_EQ(row(0).result, u"x"_s);
     EXPECT_TRUE(row(1).result.isEmpty());

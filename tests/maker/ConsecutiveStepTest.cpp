@@ -149,3 +149,102 @@ TEST(ConsecutiveStep, FixedPairLessonWithoutItsOwnPeriodIsReported)
 }
 
 } // namespace
+
+namespace {
+
+// One school per kind of pair: Monday only, six periods, and closed periods that leave a
+// single start for the pair although the first lesson alone fits elsewhere.
+struct PairCase
+{
+    const char *name;
+    int step;
+    int teacher; // whose week holds the pair
+    QString code;
+    std::vector<int> only; // the one place of the pair
+    std::function<void(TestSchool &)> build;
+};
+
+const std::vector<PairCase> &pairCases()
+{
+    static const std::vector<PairCase> cases = {
+        {"lecturer's pair",
+         1,
+         9,
+         u"1-1"_s,
+         {3, 4},
+         [](TestSchool &school) {
+             school.teacher(9).job(8).assign(u"1-1"_s, u"情報"_s, 2, 101, true);
+             school.closePeriod(9, 1, 2);
+             school.closePeriod(9, 1, 5);
+         }},
+        {"lecturer group's pair",
+         1,
+         9,
+         u"1-A"_s,
+         {3, 4},
+         [](TestSchool &school) {
+             school.teacher(9).job(8);
+             school.teacher(1);
+             school.group(u"1-A"_s, u"実習"_s, 2)
+                 .classes({1})
+                 .consecutive()
+                 .lesson(9, u"工業"_s)
+                 .lesson(1, u"商業"_s);
+             school.closePeriod(9, 1, 2);
+             school.closePeriod(1, 1, 5);
+         }},
+        {"group's pair",
+         2,
+         1,
+         u"1-A"_s,
+         {4, 5},
+         [](TestSchool &school) {
+             school.teacher(1);
+             school.teacher(2);
+             school.group(u"1-A"_s, u"実習"_s, 2)
+                 .classes({1})
+                 .consecutive()
+                 .lesson(1, u"工業"_s)
+                 .lesson(2, u"商業"_s);
+             // Starts 1 and 2 would fill periods 1-3 of teacher 1, which the load rules
+             // refuse; 5 meets teacher 2's closed period 6.
+             school.closePeriod(1, 1, 3);
+             school.closePeriod(2, 1, 6);
+         }},
+        {"single-class pair",
+         2,
+         1,
+         u"1-1"_s,
+         {3, 4},
+         [](TestSchool &school) {
+             school.teacher(1).assign(u"1-1"_s, u"情報"_s, 2, 101, true);
+             school.closePeriod(1, 1, 2);
+             school.closePeriod(1, 1, 6);
+         }},
+    };
+    return cases;
+}
+
+} // namespace
+
+TEST(ConsecutiveStep, APairIsPlacedAsOneUnitInItsOnlyStart)
+{
+    for (const PairCase &c : pairCases()) {
+        TestSchool school;
+        school.periods({6, 0, 0, 0, 0, 0});
+        c.build(school);
+        for (uint64_t seed = 1; seed <= 8; ++seed) {
+            MakerRun run(school, seed);
+            if (c.step == 2) {
+                ASSERT_EQ(run->run(1), StepResult::Success) << c.name;
+            }
+            run.progress.attempts.clear();
+            ASSERT_EQ(run->run(c.step), StepResult::Success) << c.name << " seed " << seed;
+            EXPECT_EQ(slotsOf(school, c.teacher, c.code), c.only) << c.name << " seed " << seed;
+            // The first pass finds it: a first lesson drawn before a blocked period no
+            // longer costs the pass.
+            for (const int attempt : run.progress.attempts)
+                EXPECT_EQ(attempt, 1) << c.name << " seed " << seed;
+        }
+    }
+}

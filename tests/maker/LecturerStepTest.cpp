@@ -87,8 +87,8 @@ TEST(LecturerStep, FixedGroupThatCannotGoInIsReported)
     expected << u"固定コマの点検をして下さい。"_s;
     EXPECT_EQ(run.answers.messages(), expected);
     EXPECT_EQ(run.state().KoushiOk, 0);
-    // The lecturers' lessons are not placed after a failed group pass.
-    EXPECT_TRUE(slotsOf(school, 9, u"1-3"_s).empty());
+    // The lecturers' own lessons are placed all the same; only the group is left to check.
+    EXPECT_EQ(slotsOf(school, 9, u"1-3"_s).size(), 2u);
 }
 
 TEST(LecturerStep, LecturerLessonsKeepTheirDaysApartAndPairsTogether)

@@ -60,8 +60,9 @@ TEST(MakeCommand, ListsWhatStepFourCouldNotPlace)
 
     r = cli(school, {u"make"_s, u"--step=4"_s, u"--accept"_s, u"1"_s, u"--quiet"_s});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.startsWith(
-        u"== 4 単独コマ ==\n1人だけコマ入れが出来ませんでした。終了しますか？\n成功！\n"_s))
+    EXPECT_TRUE(
+        r.out.startsWith(u"== 4 単独コマ ==\n1人だけコマ入れが出来ませんでした。終了しますか？\n"
+                         u"1コマが入っていません。仕上げで入れてください。\n"_s))
         << r.out.toStdString();
 }
 

@@ -98,6 +98,17 @@ TEST_F(CrowdedTeacher, FewEnoughUnplacedLessonsMayBeAccepted)
     EXPECT_EQ(row.result, u"xxx"_s);
     EXPECT_EQ(std::make_pair(row.day, row.period), std::make_pair(1, 1));
     EXPECT_EQ(run.state().failures.last().no, 2);
+    // Accepted, but not a success: the message says what is left.
+    EXPECT_EQ(run.state().Label2, u"2コマが入っていません。仕上げで入れてください。"_s);
+}
+
+TEST_F(CrowdedTeacher, WithTheCompletionToFollowTheStepSaysWhatItLeaves)
+{
+    MakerRun run(school, 1);
+    run->options().completionFollows = true;
+    EXPECT_EQ(run->run(4), StepResult::Success);
+    EXPECT_EQ(run.answers.messages(), QStringList{MakerTexts::ConfirmStep(4)});
+    EXPECT_EQ(run.state().Label2, u"残り2コマは仕上げで入れます。"_s);
 }
 
 TEST_F(CrowdedTeacher, TooManyUnplacedLessonsRunPassAfterPassUntilTheUserStops)

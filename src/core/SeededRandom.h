@@ -4,22 +4,17 @@
 #include <utility>
 #include <vector>
 
-namespace soranowa::sample {
+namespace soranowa {
 
 // A small seeded generator (xoshiro256**, seeded through splitmix64) with its own bounded
-// draws, so that a seed gives the same school on every platform and standard library.
-class SampleRandom
+// draws, so that a seed gives the same numbers on every platform and standard library.
+class SeededRandom
 {
 public:
-    explicit SampleRandom(uint64_t seed)
+    explicit SeededRandom(uint64_t seed)
     {
-        for (uint64_t &word : m_state) {
-            seed += 0x9E3779B97F4A7C15ull;
-            uint64_t z = seed;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            word = z ^ (z >> 31);
-        }
+        for (uint64_t &word : m_state)
+            word = splitMix(seed);
     }
 
     uint64_t next()
@@ -65,10 +60,31 @@ public:
         return items[below(static_cast<int>(items.size()))];
     }
 
+    // Mixes fresh entropy into the state instead of replacing it, so that two mixes from a
+    // coarse clock never repeat a sequence.
+    void mix(uint64_t entropy)
+    {
+        const uint64_t start = entropy;
+        for (uint64_t &word : m_state)
+            word ^= splitMix(entropy);
+        // An all-zero state would stick at zero.
+        if ((m_state[0] | m_state[1] | m_state[2] | m_state[3]) == 0)
+            *this = SeededRandom(start);
+    }
+
 private:
     static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+    static uint64_t splitMix(uint64_t &x)
+    {
+        x += 0x9E3779B97F4A7C15ull;
+        uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
 
     uint64_t m_state[4]{};
 };
 
-} // namespace soranowa::sample
+} // namespace soranowa

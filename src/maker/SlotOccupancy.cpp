@@ -1,0 +1,212 @@
+#include "maker/SlotOccupancy.h"
+
+#include "board/LessonCodes.h"
+#include "board/SchoolRecords.h"
+#include "data/TextUtil.h"
+#include "maker/MakerTimetable.h"
+
+#include <algorithm>
+
+namespace soranowa {
+
+namespace {
+
+bool takesPart(const TenkaiRec &group, int classNumber)
+{
+    return classNumber >= 0 && classNumber < static_cast<int>(group.classFlags.size()) &&
+           group.classFlags[classNumber] == 1;
+}
+
+bool shareAClass(const TenkaiRec &a, const TenkaiRec &b)
+{
+    for (std::size_t c = 0; c < a.classFlags.size(); ++c) {
+        if (a.classFlags[c] == 1 && b.classFlags[c] == 1)
+            return true;
+    }
+    return false;
+}
+
+bool shareRoomOrTeacher(const TenkaiRec &a, const TenkaiRec &b)
+{
+    for (std::size_t k = 0; k < a.room.size(); ++k) {
+        for (std::size_t l = 0; l < b.room.size(); ++l) {
+            if (a.room[k] > 0 && a.room[k] == b.room[l])
+                return true;
+            if (a.teacher[k] > 0 && a.teacher[k] == b.teacher[l])
+                return true;
+        }
+    }
+    return false;
+}
+
+bool holds(const std::vector<int> &rooms, int room)
+{
+    return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
+}
+
+} // namespace
+
+SlotOccupancy::SlotOccupancy(const SchoolRecords &school, const MakerTimetable &timetable)
+    : m_school(school), m_timetable(timetable)
+{
+}
+
+int SlotOccupancy::codeId(const QString &code) const
+{
+    return m_codes.value(code, -2);
+}
+
+int SlotOccupancy::internCode(const QString &code)
+{
+    const auto it = m_codes.constFind(code);
+    if (it != m_codes.constEnd())
+        return it.value();
+    const int id = static_cast<int>(m_codes.size());
+    m_codes.insert(code, id);
+    return id;
+}
+
+void SlotOccupancy::rebuild()
+{
+    for (auto &cells : m_cells)
+        cells.clear();
+    m_lhr.fill(0);
+    for (auto &row : m_lhrOf)
+        row.fill(false);
+    for (int staffId = 1; staffId <= 100; ++staffId)
+        add(staffId);
+}
+
+void SlotOccupancy::update(int staffId)
+{
+    if (staffId < 1 || staffId > 100)
+        return;
+    remove(staffId);
+    add(staffId);
+}
+
+void SlotOccupancy::remove(int staffId)
+{
+    for (int s = 1; s <= 48; ++s) {
+        auto &cells = m_cells[s];
+        cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                   [staffId](const Cell &c) { return c.staffId == staffId; }),
+                    cells.end());
+        if (m_lhrOf[staffId][s]) {
+            m_lhrOf[staffId][s] = false;
+            --m_lhr[s];
+        }
+    }
+}
+
+void SlotOccupancy::add(int staffId)
+{
+    const int record = m_school.IdIndex(staffId);
+    const StaffMember &staff = m_school.staff(record);
+    for (int s = 1; s <= 48; ++s) {
+        const TableSlot &slot = m_timetable.slotRef(staffId, s);
+        // The homeroom period is school-wide, whoever holds it.
+        if (containsLhr(slot.label)) {
+            m_lhrOf[staffId][s] = true;
+            ++m_lhr[s];
+        }
+        if (record == 0 || !isLessonCode(slot.code))
+            continue;
+        Cell cell;
+        cell.staffId = staffId;
+        cell.record = record;
+        cell.codeId = internCode(slot.code);
+        const CodeKind kind = codeKind(slot.code);
+        cell.single = kind == CodeKind::SingleClass;
+        cell.groupKind = kind == CodeKind::Group;
+        cell.group = TenkaiNo(slot.code);
+        cell.grade = codeGrade(slot.code);
+        cell.classNumber = cell.single ? codeClass(slot.code) : 0;
+        cell.front = slot.code.front().unicode();
+        for (int k = 0; k < 20; ++k) {
+            const TantouEntry &e = staff.rec.assign[k];
+            if (e.classCode != slot.code)
+                continue;
+            if (staff.labelNames(k, slot.label) && !holds(cell.roomsNamed, e.room))
+                cell.roomsNamed.push_back(e.room);
+            if (e.room > 0 && !holds(cell.roomsAll, e.room))
+                cell.roomsAll.push_back(e.room);
+        }
+        m_cells[s].push_back(std::move(cell));
+    }
+}
+
+bool SlotOccupancy::isFree(const QString &code, int record, int slot, int room) const
+{
+    const QString koma = CleanStr(code);
+    if (koma.isEmpty())
+        return true;
+    const int staffId = m_school.Id(record);
+    if (staffId == 0 || !m_timetable.validSlot(slot))
+        return false;
+    const TableSlot &own = m_timetable.slotRef(staffId, slot);
+    if (own.code != koma && !own.isEmpty())
+        return false;
+    // A special timetable has more slots than this model keeps.
+    if (slot > 48)
+        return false;
+    switch (codeKind(koma)) {
+    case CodeKind::SingleClass:
+        return singleFree(koma, record, slot, room);
+    case CodeKind::Group:
+        return groupFree(koma, record, slot);
+    default:
+        return true;
+    }
+}
+
+bool SlotOccupancy::singleFree(const QString &koma, int record, int slot, int room) const
+{
+    // A lesson without a room is not tested against the others.
+    if (room == 0)
+        return true;
+    if (m_lhr[slot] > 0)
+        return false;
+    const int id = codeId(koma);
+    const int classNumber = codeClass(koma);
+    const char16_t front = koma.front().unicode();
+    for (const Cell &c : m_cells[slot]) {
+        if (c.record == record)
+            continue;
+        if (c.codeId == id || holds(c.roomsNamed, room))
+            return false;
+        if (c.group > 0 && c.front == front && takesPart(m_school.group(c.group), classNumber))
+            return false;
+    }
+    return true;
+}
+
+bool SlotOccupancy::groupFree(const QString &koma, int record, int slot) const
+{
+    const int t = TenkaiNo(koma);
+    if (t == 0)
+        return true;
+    const TenkaiRec &group = m_school.group(t);
+    const int grade = codeGrade(koma);
+    const int id = codeId(koma);
+    for (const Cell &c : m_cells[slot]) {
+        // The same code elsewhere is another teacher of this very group.
+        if (c.codeId == id || c.record == record)
+            continue;
+        if (c.single) {
+            if (c.grade == grade && takesPart(group, c.classNumber))
+                return false;
+            for (const int room : c.roomsAll) {
+                if (std::find(group.room.begin(), group.room.end(), room) != group.room.end())
+                    return false;
+            }
+        } else if (c.groupKind && c.group > 0) {
+            const TenkaiRec &other = m_school.group(c.group);
+            if ((c.grade == grade && shareAClass(group, other)) || shareRoomOrTeacher(group, other))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace soranowa

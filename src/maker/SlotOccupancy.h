@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace soranowa {
+
+class SchoolRecords;
+class MakerTimetable;
+
+// Who holds what in every period, as integers, kept up to date as the maker writes weeks:
+// answers the placement test (KomaCheck with TandokuCheck or DoujiCheck) without reading a
+// hundred slots and comparing their texts for every try. It gives the same answers as the
+// slot rules; a test holds the two side by side on random timetables.
+class SlotOccupancy
+{
+public:
+    SlotOccupancy(const SchoolRecords &school, const MakerTimetable &timetable);
+
+    // Everybody's week again, and the school's records (before a step).
+    void rebuild();
+    // One teacher's week changed.
+    void update(int staffId);
+
+    // KomaCheck(code, record, slot, room).isFree().
+    bool isFree(const QString &code, int record, int slot, int room) const;
+
+private:
+    // A lesson of a teacher with a staff record, in one period.
+    struct Cell
+    {
+        int staffId = 0;
+        int record = 0;              // IdIndex(staffId)
+        int codeId = -1;             // the code, interned
+        bool single = false;         // a single-class code
+        bool groupKind = false;      // a group code
+        int group = 0;               // TenkaiNo of the code
+        int grade = 0;               // codeGrade
+        int classNumber = 0;         // codeClass of a single-class code
+        char16_t front = 0;          // first character of the code
+        std::vector<int> roomsNamed; // rooms of the teacher's assignments of this code and label
+        std::vector<int> roomsAll;   // rooms (> 0) of every assignment of this code
+    };
+
+    int codeId(const QString &code) const;
+    int internCode(const QString &code);
+    void remove(int staffId);
+    void add(int staffId);
+    bool singleFree(const QString &koma, int record, int slot, int room) const;
+    bool groupFree(const QString &koma, int record, int slot) const;
+
+    const SchoolRecords &m_school;
+    const MakerTimetable &m_timetable;
+    QHash<QString, int> m_codes;
+    std::array<std::vector<Cell>, 49> m_cells;       // by slot
+    std::array<int, 49> m_lhr{};                     // teachers with LHR in the label, by slot
+    std::array<std::array<bool, 49>, 101> m_lhrOf{}; // [staffId][slot]
+};
+
+} // namespace soranowa
