@@ -45,6 +45,7 @@ protected:
 TEST_F(SpecialBoardTest, TypingStoresIntoTheSpecialTimetable)
 {
     school.place(7, 1, 1, u"1-3"_s); // the regular week is not the special one
+    const TableRec regularBefore = school.week(7);
     BoardView view(school.ctx(), *special);
     view.setFiltersVisible(false);
     view.resize(1000, 500);
@@ -66,7 +67,10 @@ TEST_F(SpecialBoardTest, TypingStoresIntoTheSpecialTimetable)
     QTest::keyClick(view.textBox(), Qt::Key_Return);
     EXPECT_EQ(special->slot(7, 73).code, u"1-3"_s);
     EXPECT_EQ(special->slot(7, 73).label, u"数学"_s);
-    EXPECT_TRUE(school.slot(7, 10, 1).code.isEmpty());
+    // The regular week (six days, no day 10) keeps what it had.
+    const TableRec regularAfter = school.week(7);
+    for (int s = 1; s < static_cast<int>(regularBefore.slot.size()); ++s)
+        EXPECT_EQ(regularAfter.slot[s].code, regularBefore.slot[s].code) << "slot " << s;
 }
 
 TEST_F(SpecialBoardTest, ThePersonalSpecialTimetableOffersNoMoveSearch)
