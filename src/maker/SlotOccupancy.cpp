@@ -1,5 +1,6 @@
 #include "maker/SlotOccupancy.h"
 
+#include "board/GroupOverlap.h"
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
 #include "data/TextUtil.h"
@@ -10,34 +11,6 @@
 namespace soranowa {
 
 namespace {
-
-bool takesPart(const TenkaiRec &group, int classNumber)
-{
-    return classNumber >= 0 && classNumber < static_cast<int>(group.classFlags.size()) &&
-           group.classFlags[classNumber] == 1;
-}
-
-bool shareAClass(const TenkaiRec &a, const TenkaiRec &b)
-{
-    for (std::size_t c = 0; c < a.classFlags.size(); ++c) {
-        if (a.classFlags[c] == 1 && b.classFlags[c] == 1)
-            return true;
-    }
-    return false;
-}
-
-bool shareRoomOrTeacher(const TenkaiRec &a, const TenkaiRec &b)
-{
-    for (std::size_t k = 0; k < a.room.size(); ++k) {
-        for (std::size_t l = 0; l < b.room.size(); ++l) {
-            if (a.room[k] > 0 && a.room[k] == b.room[l])
-                return true;
-            if (a.teacher[k] > 0 && a.teacher[k] == b.teacher[l])
-                return true;
-        }
-    }
-    return false;
-}
 
 bool holds(const std::vector<int> &rooms, int room)
 {
