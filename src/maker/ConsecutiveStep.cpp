@@ -166,17 +166,9 @@ bool ConsecutiveStep::placeFreeGroup(int t, const QString &code, std::vector<int
                 continue;
             days[k] = d;
             periods[k] = p;
-            bool fits = true;
-            for (std::size_t m = 0; m < group.teacher.size() && fits; ++m) {
-                const int teacher = group.teacher[m];
-                if (!s.usableTeacher(teacher))
-                    continue;
-                Week w = s.week(teacher);
-                w.slot[slot].code = code;
-                w.slot[slot].label = slotLabelOf(group.subject[m]);
-                fits = LoadRules::consecutiveGroup(w, d);
-            }
-            if (!fits)
+            if (!s.groupTeachersPass(t, code, {slot}, [d](const Week &w) {
+                    return LoadRules::consecutiveGroup(w, d);
+                }))
                 continue;
             s.writeGroup(t, code, slot);
             placed = true;
@@ -193,7 +185,6 @@ bool ConsecutiveStep::placeGroupPair(int t, const QString &code, std::vector<int
     // The pair is one unit: its start is drawn among the starts where both periods pass the
     // test and the load rules, so a first lesson before a blocked period is never chosen.
     MakerWorkspace &s = m_work;
-    const TenkaiRec &group = s.school().group(t);
     std::vector<MakerWorkspace::SlotChoice> starts;
     for (int d = 1; d <= 6; ++d) {
         // The day lists are kept from the groups before, as the draw always kept them.
@@ -205,19 +196,9 @@ bool ConsecutiveStep::placeGroupPair(int t, const QString &code, std::vector<int
             const int slot = slotIndex(d, p);
             if (!s.groupFits(t, code, slot) || !s.groupFits(t, code, slot + 1))
                 continue;
-            bool fits = true;
-            for (std::size_t m = 0; m < group.teacher.size() && fits; ++m) {
-                const int teacher = group.teacher[m];
-                if (!s.usableTeacher(teacher))
-                    continue;
-                Week w = s.weekRef(teacher);
-                for (const int at : {slot, slot + 1}) {
-                    w.slot[at].code = code;
-                    w.slot[at].label = slotLabelOf(group.subject[m]);
-                }
-                fits = LoadRules::consecutiveGroup(w, d);
-            }
-            if (fits)
+            if (s.groupTeachersPass(t, code, {slot, slot + 1}, [d](const Week &w) {
+                    return LoadRules::consecutiveGroup(w, d);
+                }))
                 starts.push_back({slot, s.plainWeight(d)});
         }
     }

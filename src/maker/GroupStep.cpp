@@ -165,17 +165,10 @@ GroupStep::Lesson GroupStep::placeLesson(int t, const QString &code, int o)
         if (crowded)
             continue;
 
-        bool fits = true;
-        for (std::size_t m = 0; m < group.teacher.size() && fits; ++m) {
-            const int teacher = group.teacher[m];
-            if (!s.usableTeacher(teacher))
-                continue;
-            Week w = s.week(teacher);
-            w.slot[slot].code = code;
-            w.slot[slot].label = slotLabelOf(group.subject[m]);
-            fits = LoadRules::groupLesson(w, d, p, s.periodCount(d), s.options());
-        }
-        if (!fits)
+        const int periodCount = s.periodCount(d);
+        if (!s.groupTeachersPass(t, code, {slot}, [&](const Week &w) {
+                return LoadRules::groupLesson(w, d, p, periodCount, s.options());
+            }))
             continue;
 
         m_dayMark[d - 1] = u'1';

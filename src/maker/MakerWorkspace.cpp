@@ -170,6 +170,26 @@ void MakerWorkspace::writeGroup(int t, const QString &code, int slot)
     }
 }
 
+bool MakerWorkspace::groupTeachersPass(int t, const QString &code,
+                                       std::initializer_list<int> atSlots,
+                                       const std::function<bool(const Week &)> &rule) const
+{
+    const TenkaiRec &group = m_school.group(t);
+    for (std::size_t m = 0; m < group.teacher.size(); ++m) {
+        const int teacher = group.teacher[m];
+        if (!usableTeacher(teacher))
+            continue;
+        Week w = weekRef(teacher);
+        for (const int slot : atSlots) {
+            w.slot[slot].code = code;
+            w.slot[slot].label = slotLabelOf(group.subject[m]);
+        }
+        if (!rule(w))
+            return false;
+    }
+    return true;
+}
+
 // ---- The week and the draws -----------------------------------------------------------------
 
 int MakerWorkspace::periodCount(int day) const

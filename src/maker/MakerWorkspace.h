@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,10 @@ public:
     bool groupFits(int t, const QString &code, int slot) const;
     // Writes the group's code and each teacher's subject into the slot of every teacher.
     void writeGroup(int t, const QString &code, int slot);
+    // True when every usable teacher of the group, with the group's lesson put into the slots
+    // of a copy of the week, still passes the rule (a load rule over that week).
+    bool groupTeachersPass(int t, const QString &code, std::initializer_list<int> atSlots,
+                           const std::function<bool(const Week &)> &rule) const;
 
     // ---- The week and the draws ----
     int periodCount(int day) const;
