@@ -108,26 +108,17 @@ bool ConsecutiveStep::MakeConti02()
     for (int pass = 1; pass <= 101; ++pass) {
         s.setLabel1(pass);
         emptyForPairs();
-        bool failed = false;
-        for (int g = 3; g >= 1 && !failed; --g) {
-            for (int j = 1; j <= 52; ++j) {
-                const int t = tenkaiRecordNumber(g, j);
+        const bool placed = s.placeGroupsTopGradeFirst(
+            [&](int t) {
                 const TenkaiRec &group = s.school().group(t);
-                if (s.isLecturerGroup(t) || st.FixFlag[t] == 1 || group.consecutive != 1 ||
-                    group.periods < 1 || group.periods > 9)
-                    continue;
-                const QString code = s.groupCode(t);
-                if (code.isEmpty())
-                    continue;
+                return !s.isLecturerGroup(t) && st.FixFlag[t] != 1 && group.consecutive == 1 &&
+                       group.periods >= 1 && group.periods <= 9;
+            },
+            [&](int t, const QString &code) {
                 s.setLabel2(code + MakerTexts::Running());
-                if (!placeFreeGroup(t, code, days, periods)) {
-                    failed = true;
-                    break;
-                }
-                s.addList1(code);
-            }
-        }
-        if (!failed) {
+                return placeFreeGroup(t, code, days, periods);
+            });
+        if (placed) {
             s.setLabel2(MakerTexts::Success());
             s.markTableChanged();
             return true;

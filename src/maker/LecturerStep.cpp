@@ -85,27 +85,22 @@ void LecturerStep::MakeKoushi0()
             continue;
 
         // Free lecturer groups, the top grade first.
-        for (int g = 3; g >= 1 && !failed; --g) {
-            for (int j = 1; j <= 52; ++j) {
-                const int t = tenkaiRecordNumber(g, j);
-                if (!s.isLecturerGroup(t) || st.FixFlag[t] == 1 ||
-                    !usablePeriods(s.school().group(t).periods))
-                    continue;
-                const QString code = s.groupCode(t);
-                if (code.isEmpty())
-                    continue;
+        const bool freePlaced = s.placeGroupsTopGradeFirst(
+            [&](int t) {
+                return s.isLecturerGroup(t) && st.FixFlag[t] != 1 &&
+                       usablePeriods(s.school().group(t).periods);
+            },
+            [&](int t, const QString &code) {
                 s.setLabel2(code + MakerTexts::Processing());
-                if (!placeFreeLecturerGroup(t, code)) {
-                    s.setLabel2(code + MakerTexts::NotPlacedLabel());
-                    ++attempt;
-                    failed = true;
-                    break;
-                }
-                s.addList1(code);
-            }
-        }
-        if (failed)
+                if (placeFreeLecturerGroup(t, code))
+                    return true;
+                s.setLabel2(code + MakerTexts::NotPlacedLabel());
+                return false;
+            });
+        if (!freePlaced) {
+            ++attempt;
             continue;
+        }
 
         s.setLabel2(MakerTexts::Success());
         st.KoushiOk = -1;

@@ -170,6 +170,26 @@ void MakerWorkspace::writeGroup(int t, const QString &code, int slot)
     }
 }
 
+bool MakerWorkspace::placeGroupsTopGradeFirst(
+    const std::function<bool(int t)> &chosen,
+    const std::function<bool(int t, const QString &code)> &place)
+{
+    for (int g = 3; g >= 1; --g) {
+        for (int j = 1; j <= 52; ++j) {
+            const int t = tenkaiRecordNumber(g, j);
+            if (!chosen(t))
+                continue;
+            const QString code = groupCode(t);
+            if (code.isEmpty())
+                continue;
+            if (!place(t, code))
+                return false;
+            addList1(code);
+        }
+    }
+    return true;
+}
+
 bool MakerWorkspace::groupTeachersPass(int t, const QString &code,
                                        std::initializer_list<int> atSlots,
                                        const std::function<bool(const Week &)> &rule) const

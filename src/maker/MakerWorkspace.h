@@ -109,6 +109,11 @@ public:
     bool groupFits(int t, const QString &code, int slot) const;
     // Writes the group's code and each teacher's subject into the slot of every teacher.
     void writeGroup(int t, const QString &code, int slot);
+    // Places the chosen groups of grade 3, then 2, then 1, in record order, each with a code:
+    // place(t, code) puts one group in and says whether it could; a placed group is listed.
+    // Stops at the first group that could not be placed and returns false.
+    bool placeGroupsTopGradeFirst(const std::function<bool(int t)> &chosen,
+                                  const std::function<bool(int t, const QString &code)> &place);
     // True when every usable teacher of the group, with the group's lesson put into the slots
     // of a copy of the week, still passes the rule (a load rule over that week).
     bool groupTeachersPass(int t, const QString &code, std::initializer_list<int> atSlots,
