@@ -26,6 +26,8 @@ constexpr int kSlots = 48;
 // Conflicts a search of the week with every day rule may take before the rules become
 // preferences.
 constexpr int kStrictConflicts = 20000;
+// Conflicts a try may take while it keeps earlier placements.
+constexpr int kKeepingConflicts = 20000;
 
 int dayOfSlot(int s)
 {
@@ -926,20 +928,34 @@ void Problem::build()
 
 // Solves keeping as many of the earlier placements (hints, the variables of their starts) as
 // the week allows: they are assumed, and those a failed try needed are let go until the rest
-// has an answer. Each try stops after `conflicts` conflicts when that is above 0.
+// has an answer. Each try stops after `conflicts` conflicts when that is above 0. Without
+// that bound, a try with placements assumed still stops after kKeepingConflicts: proving
+// that a set of them cannot stay can take far longer than finding a week without them, so
+// they then stay only as the solver's first choices.
 // 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
 // conflicts.
-int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int conflicts)
+int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int conflicts,
+                 const Budget &budget)
 {
     std::vector<char> gone(hints.size(), 0);
     for (;;) {
+        bool assumed = false;
         for (std::size_t i = 0; i < hints.size(); ++i) {
-            if (!gone[i])
+            if (!gone[i]) {
                 solver.assume(hints[i]);
+                assumed = true;
+            }
         }
+        const bool keepingBound = conflicts <= 0 && assumed;
         if (conflicts > 0)
             solver.limit("conflicts", conflicts);
+        else if (keepingBound)
+            solver.limit("conflicts", kKeepingConflicts);
         const int answer = solver.solve();
+        if (answer == 0 && keepingBound && !budget.stopped && !budget.outOfTime) {
+            std::fill(gone.begin(), gone.end(), 1);
+            continue;
+        }
         if (answer != 20)
             return answer;
         bool released = false;
@@ -1011,7 +1027,7 @@ CompletionResult CompletionStage::run()
             }
         }
         solver->connect_terminator(&budget);
-        answer = solveKeeping(*solver, hints, relaxed ? 0 : kStrictConflicts);
+        answer = solveKeeping(*solver, hints, relaxed ? 0 : kStrictConflicts, budget);
         solver->disconnect_terminator();
         strictUndecided = answer == 0 && !budget.outOfTime && !budget.stopped;
         if (answer == 10) {
