@@ -25,7 +25,7 @@ namespace {
 constexpr int kSlots = 48;
 // Conflicts a search of the week with every day rule may take before the rules become
 // preferences.
-constexpr int kStrictConflicts = 20000;
+constexpr int kStrictConflicts = 5000;
 // Conflicts a try may take while it keeps earlier placements.
 constexpr int kKeepingConflicts = 20000;
 
