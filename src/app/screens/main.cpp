@@ -8,7 +8,7 @@
 #include "lessons/screens/LessonScreens.h"
 #include "maker/screens/frmAuto.h"
 #include "print/painter/PrintFonts.h"
-#include "special/screens/SpecialScreens.h"
+#include "special/screens/TokuhenScreens.h"
 #include "ui/screens/JapaneseDialogs.h"
 #include "views/screens/frmKensaku.h"
 #include "views/screens/ViewScreens.h"
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     soranowa::provideMakerScreen(ctx);
     soranowa::provideCheckerScreen(ctx);
 
-    soranowa::provideSpecialScreens(ctx);
+    soranowa::provideTokuhenScreens(ctx);
     // While another program writes to the data folder, this one shows it without changing it.
     ctx.dataAccess = soranowa::Store::Access::WriteOrRead;
 

@@ -2,8 +2,8 @@
 
 #include "board/screens/frmKohyou.h"
 #include "board/screens/frmTable.h"
-#include "board/SpecialTimetableProvider.h"
 #include "board/TimetableSource.h"
+#include "board/TokuhenTimetableProvider.h"
 #include "ui/screens/ScreenLinks.h"
 
 #include <QMessageBox>

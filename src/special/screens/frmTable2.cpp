@@ -123,7 +123,7 @@ void frmTable2::buildToolbar()
     m_toolbar->setObjectName(u"Toolbar1"_s);
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Spec
+    struct ToolAction
     {
         QString key;
         QString caption;
@@ -131,7 +131,7 @@ void frmTable2::buildToolbar()
         QStyle::StandardPixmap icon;
         std::function<void()> run;
     };
-    const Spec specs[] = {
+    const ToolAction actions[] = {
         {u"torikomi"_s, u"取り込み"_s, u"通常時間割からデータ転送"_s, QStyle::SP_ArrowDown,
          [this] {
              frmTrs dialog(m_ctx, this);
@@ -150,12 +150,12 @@ void frmTable2::buildToolbar()
          [this] { openLinked(static_cast<int>(ScreenId::RoomOverview)); }},
         {u"end"_s, u"終了"_s, QString(), QStyle::SP_DialogCloseButton, [this] { close(); }},
     };
-    for (const Spec &spec : specs) {
-        QAction *a = m_toolbar->addAction(style()->standardIcon(spec.icon), spec.caption);
-        a->setObjectName(spec.key);
-        a->setToolTip(spec.tip.isEmpty() ? spec.caption : spec.tip);
-        connect(a, &QAction::triggered, this, spec.run);
-        m_actions[spec.key] = a;
+    for (const ToolAction &action : actions) {
+        QAction *a = m_toolbar->addAction(style()->standardIcon(action.icon), action.caption);
+        a->setObjectName(action.key);
+        a->setToolTip(action.tip.isEmpty() ? action.caption : action.tip);
+        connect(a, &QAction::triggered, this, action.run);
+        m_actions[action.key] = a;
     }
 }
 

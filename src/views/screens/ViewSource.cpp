@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "board/SheetCell.h"
-#include "board/SpecialTimetableProvider.h"
+#include "board/TokuhenTimetableProvider.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
 

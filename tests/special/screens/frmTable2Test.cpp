@@ -5,11 +5,11 @@
 #include "board/screens/BoardView.h"
 #include "board/screens/frmKohyou.h"
 #include "board/screens/frmTable.h"
-#include "board/SpecialTimetableProvider.h"
+#include "board/TokuhenTimetableProvider.h"
 #include "lessons/screens/frmKamoku.h"
 #include "print/screens/PrintTarget.h"
 #include "special/OpenTokuhen.h"
-#include "special/screens/SpecialScreens.h"
+#include "special/screens/TokuhenScreens.h"
 #include "special/TokuhenStore.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
@@ -293,7 +293,7 @@ TEST_F(frmTable2Test, ThePersonalSpecialTimetableWritesTheSpecialDays)
 TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
 {
     provideBoardScreens(school.ctx());
-    provideSpecialScreens(school.ctx());
+    provideTokuhenScreens(school.ctx());
     struct Withdraw
     {
         ~Withdraw()
@@ -301,7 +301,7 @@ TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
             for (ScreenId id : {ScreenId::Board, ScreenId::Personal, ScreenId::SpecialStore,
                                 ScreenId::SpecialImport})
                 ScreenLinks::instance().withdraw(id);
-            setSpecialTimetableProvider({});
+            setTokuhenTimetableProvider({});
         }
     } withdraw;
     frmTable2 screen(school.ctx());

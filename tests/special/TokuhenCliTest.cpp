@@ -22,10 +22,10 @@ QByteArray fileHash(const QString &path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-class SpecialCliTest : public ::testing::Test
+class TokuhenCliTest : public ::testing::Test
 {
 protected:
-    SpecialCliTest()
+    TokuhenCliTest()
     {
         school.teacher(7, u"山田"_s).assign(u"1-3"_s, u"数学"_s, 3).assign(u"1-4"_s, u"数学"_s, 2);
         school.teacher(12, u"鈴木"_s).assign(u"1-3"_s, u"英語"_s, 4);
@@ -47,7 +47,7 @@ protected:
     QString dir;
 };
 
-TEST_F(SpecialCliTest, CreateImportEventViewLeavesTheRegularTimetableAlone)
+TEST_F(TokuhenCliTest, CreateImportEventViewLeavesTheRegularTimetableAlone)
 {
     const QByteArray regular = fileHash(dir + u"Table.Dat"_s);
 
@@ -101,7 +101,7 @@ TEST_F(SpecialCliTest, CreateImportEventViewLeavesTheRegularTimetableAlone)
     EXPECT_EQ(fileHash(dir + u"Table.Dat"_s), regular);
 }
 
-TEST_F(SpecialCliTest, RefusalsSayWhyAndExitNonZero)
+TEST_F(TokuhenCliTest, RefusalsSayWhyAndExitNonZero)
 {
     ASSERT_EQ(cli({u"special"_s, u"create"_s, u"A"_s, u"--days"_s, u"2"_s}).status, 0);
     struct Case
@@ -143,7 +143,7 @@ TEST_F(SpecialCliTest, RefusalsSayWhyAndExitNonZero)
 }
 
 // The data folder given on the command line reaches the special-timetable commands too.
-TEST_F(SpecialCliTest, DataDirOptionReachesTheSubcommands)
+TEST_F(TokuhenCliTest, DataDirOptionReachesTheSubcommands)
 {
     QTemporaryDir elsewhere;
     const CliRun r = runCli(elsewhere.path(), {u"--data-dir"_s, dir, u"special"_s, u"create"_s,

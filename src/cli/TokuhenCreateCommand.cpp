@@ -1,6 +1,6 @@
 // special create: a new special timetable with its days, dates and periods.
 
-#include "cli/SpecialCommand.h"
+#include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
 #include "special/OpenTokuhen.h"
 #include "special/TokuhenStore.h"
@@ -85,7 +85,7 @@ int runCreate(const Invocation &inv)
     return 0;
 }
 
-const SpecialRegistrar registrar(
+const TokuhenRegistrar registrar(
     {u"create"_s, u"create a special timetable"_s,
      u"soranowa-cli special create NAME --days N [--year Y] [--dates 2/24,2/25,...] "
      u"[--periods 4,4,3,...]\n\n"

@@ -3,7 +3,7 @@
 #include "board/BoardModel.h"
 #include "board/PersonalTimetable.h"
 #include "board/SchoolRecords.h"
-#include "cli/SpecialCommand.h"
+#include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
 #include "data/TextUtil.h"
 #include "special/OpenTokuhen.h"
@@ -153,7 +153,7 @@ int runView(const Invocation &inv)
     return it->second(inv, records, access.tokuhen().timetable());
 }
 
-const SpecialRegistrar registrar(
+const TokuhenRegistrar registrar(
     {u"view"_s, u"the board, a teacher, the classes or the rooms of a special timetable"_s,
      u"soranowa-cli special view NAME teacher --id N\n"
      u"soranowa-cli special view NAME board\n"

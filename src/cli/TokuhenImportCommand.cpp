@@ -1,7 +1,7 @@
 // special import: weekdays of the regular timetable into special days.
 
 #include "board/RegularTimetable.h"
-#include "cli/SpecialCommand.h"
+#include "cli/TokuhenCommand.h"
 #include "special/OpenTokuhen.h"
 #include "special/TokuhenImport.h"
 
@@ -51,7 +51,7 @@ int runImport(const Invocation &inv)
     return 0;
 }
 
-const SpecialRegistrar registrar(
+const TokuhenRegistrar registrar(
     {u"import"_s, u"copy weekdays of the regular timetable into special days"_s,
      u"soranowa-cli special import NAME (--weekdays 1,2,... --days 1,2,... | --defaults) "
      u"[--keep]\n\n"

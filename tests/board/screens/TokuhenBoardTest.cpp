@@ -21,7 +21,7 @@ using namespace soranowa;
 
 namespace {
 
-class SpecialBoardTest : public ::testing::Test
+class TokuhenBoardTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -42,7 +42,7 @@ protected:
     std::unique_ptr<TokuhenTimetable> special;
 };
 
-TEST_F(SpecialBoardTest, TypingStoresIntoTheSpecialTimetable)
+TEST_F(TokuhenBoardTest, TypingStoresIntoTheSpecialTimetable)
 {
     school.place(7, 1, 1, u"1-3"_s); // the regular week is not the special one
     const TableRec regularBefore = school.week(7);
@@ -73,7 +73,7 @@ TEST_F(SpecialBoardTest, TypingStoresIntoTheSpecialTimetable)
         EXPECT_EQ(regularAfter.slot[s].code, regularBefore.slot[s].code) << "slot " << s;
 }
 
-TEST_F(SpecialBoardTest, ThePersonalSpecialTimetableOffersNoMoveSearch)
+TEST_F(TokuhenBoardTest, ThePersonalSpecialTimetableOffersNoMoveSearch)
 {
     Week week = special->week(7);
     week.slot[1] = {u"1-3"_s, u"数学"_s, u"0"_s};

@@ -13,8 +13,8 @@ class TokuhenStore;
 namespace soranowa::cli {
 
 // "special" works on the special timetables of the data folder. Each action is a
-// sub-command in its own file, registered with a SpecialRegistrar.
-struct SpecialSubcommand
+// sub-command in its own file, registered with a TokuhenRegistrar.
+struct TokuhenSubcommand
 {
     QString name;
     QString synopsis;
@@ -22,11 +22,11 @@ struct SpecialSubcommand
     CommandFn run; // gets the arguments after the sub-command's name
 };
 
-std::map<QString, SpecialSubcommand> &specialRegistry();
+std::map<QString, TokuhenSubcommand> &specialRegistry();
 
-struct SpecialRegistrar
+struct TokuhenRegistrar
 {
-    explicit SpecialRegistrar(SpecialSubcommand sub);
+    explicit TokuhenRegistrar(TokuhenSubcommand sub);
 };
 
 // A comma-separated list of integers within [low, high] given with --name. Prints why and

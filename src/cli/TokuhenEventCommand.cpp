@@ -1,6 +1,6 @@
 // special event: place an event ("#" group) into the special days, or remove it.
 
-#include "cli/SpecialCommand.h"
+#include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
 #include "special/OpenTokuhen.h"
 #include "special/TokuhenEvents.h"
@@ -98,7 +98,7 @@ int runEvent(const Invocation &inv)
     return 0;
 }
 
-const SpecialRegistrar registrar(
+const TokuhenRegistrar registrar(
     {u"event"_s, u"place an event into the special days, or remove it"_s,
      u"soranowa-cli special event NAME --code G-#L [--at D:P,D:P,...]\n"
      u"soranowa-cli special event NAME --code G-#L --remove [--days D,...]\n\n"

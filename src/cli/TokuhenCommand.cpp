@@ -1,6 +1,6 @@
 // special: dispatches to the sub-commands registered by the special files.
 
-#include "cli/SpecialCommand.h"
+#include "cli/TokuhenCommand.h"
 
 #include "data/TextUtil.h"
 #include "special/OpenTokuhen.h"
@@ -10,13 +10,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa::cli {
 
-std::map<QString, SpecialSubcommand> &specialRegistry()
+std::map<QString, TokuhenSubcommand> &specialRegistry()
 {
-    static std::map<QString, SpecialSubcommand> subs;
+    static std::map<QString, TokuhenSubcommand> subs;
     return subs;
 }
 
-SpecialRegistrar::SpecialRegistrar(SpecialSubcommand sub)
+TokuhenRegistrar::TokuhenRegistrar(TokuhenSubcommand sub)
 {
     const QString name = sub.name;
     specialRegistry().emplace(name, std::move(sub));

@@ -1,6 +1,6 @@
 // special rename and copy: another name, or a copy under a new name.
 
-#include "cli/SpecialCommand.h"
+#include "cli/TokuhenCommand.h"
 #include "special/TokuhenStore.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,13 +32,13 @@ int runRenameOrCopy(const Invocation &inv, bool copy)
     return 0;
 }
 
-const SpecialRegistrar
+const TokuhenRegistrar
     renameRegistrar({u"rename"_s, u"rename a special timetable"_s,
                      u"soranowa-cli special rename NAME NEWNAME\n\n"
                      u"Renames the folder; NEWNAME follows the rules of create."_s,
                      [](const Invocation &inv) { return runRenameOrCopy(inv, false); }});
 
-const SpecialRegistrar
+const TokuhenRegistrar
     copyRegistrar({u"copy"_s, u"copy a special timetable"_s,
                    u"soranowa-cli special copy NAME NEWNAME\n\n"
                    u"Copies the settings and Table2.Dat into a new special timetable NEWNAME."_s,

@@ -1,4 +1,4 @@
-#include "board/SpecialTimetableProvider.h"
+#include "board/TokuhenTimetableProvider.h"
 
 #include "board/TimetableSource.h"
 
@@ -6,15 +6,15 @@ namespace soranowa {
 
 namespace {
 
-SpecialTimetableProvider &provider()
+TokuhenTimetableProvider &provider()
 {
-    static SpecialTimetableProvider p;
+    static TokuhenTimetableProvider p;
     return p;
 }
 
 } // namespace
 
-void setSpecialTimetableProvider(SpecialTimetableProvider p)
+void setTokuhenTimetableProvider(TokuhenTimetableProvider p)
 {
     provider() = std::move(p);
 }

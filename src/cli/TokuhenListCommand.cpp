@@ -1,6 +1,6 @@
 // special list: the special timetables of the data folder.
 
-#include "cli/SpecialCommand.h"
+#include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
 #include "special/TokuhenSettings.h"
 #include "special/TokuhenStore.h"
@@ -27,7 +27,7 @@ int runList(const Invocation &inv)
     return 0;
 }
 
-const SpecialRegistrar registrar(
+const TokuhenRegistrar registrar(
     {u"list"_s, u"the special timetables"_s,
      u"soranowa-cli special list\n\n"
      u"One line per special timetable, in the order the file system lists the folders: the "

@@ -1,6 +1,6 @@
-#include "special/screens/SpecialScreens.h"
+#include "special/screens/TokuhenScreens.h"
 
-#include "board/SpecialTimetableProvider.h"
+#include "board/TokuhenTimetableProvider.h"
 #include "special/OpenTokuhen.h"
 
 #include "special/screens/frmTable2.h"
@@ -11,7 +11,7 @@
 
 namespace soranowa {
 
-void provideSpecialScreens(AppContext &ctx)
+void provideTokuhenScreens(AppContext &ctx)
 {
     ScreenLinks &links = ScreenLinks::instance();
     // One store at a time: asking again brings it to the front.
@@ -28,7 +28,7 @@ void provideSpecialScreens(AppContext &ctx)
     });
     // The personal timetable and the class and room views show the open special timetable
     // when asked for one.
-    setSpecialTimetableProvider([](AppContext &context) -> std::shared_ptr<TimetableSource> {
+    setTokuhenTimetableProvider([](AppContext &context) -> std::shared_ptr<TimetableSource> {
         OpenTokuhen &open = OpenTokuhen::of(context);
         if (!open.isOpen())
             return nullptr;
