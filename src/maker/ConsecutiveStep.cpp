@@ -237,13 +237,7 @@ bool ConsecutiveStep::placePair(int r, int staffId, const TantouEntry &entry)
     const int slot = s.drawAmong(starts);
     if (slot == 0)
         return false;
-    Week placed = w;
-    for (const int at : {slot, slot + 1}) {
-        placed.slot[at].code = code;
-        placed.slot[at].label = label;
-        placed.slot[at].fixed = u"1"_s;
-    }
-    s.writeWeek(staffId, placed);
+    s.writePair(staffId, w, slot, code, label);
     s.showTeacher(staffId);
     return true;
 }

@@ -299,13 +299,7 @@ bool LecturerStep::placeLecturerPair(int r, int staffId, const TantouEntry &entr
     const int slot = s.drawAmong(starts);
     if (slot == 0)
         return false;
-    Week placed = w;
-    for (const int at : {slot, slot + 1}) {
-        placed.slot[at].code = code;
-        placed.slot[at].label = slotLabelOf(entry.subject);
-        placed.slot[at].fixed = u"1"_s;
-    }
-    s.writeWeek(staffId, placed);
+    s.writePair(staffId, w, slot, code, slotLabelOf(entry.subject));
     return true;
 }
 

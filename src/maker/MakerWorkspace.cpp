@@ -303,6 +303,17 @@ void MakerWorkspace::writeWeek(int staffId, const Week &week)
         throw MakerWriteError{m_timetable.lastError()};
 }
 
+void MakerWorkspace::writePair(int staffId, Week week, int slot, const QString &code,
+                               const QString &label)
+{
+    for (const int at : {slot, slot + 1}) {
+        week.slot[at].code = code;
+        week.slot[at].label = label;
+        week.slot[at].fixed = u"1"_s;
+    }
+    writeWeek(staffId, week);
+}
+
 void MakerWorkspace::flushTimetable()
 {
     if (!m_timetable.flush())

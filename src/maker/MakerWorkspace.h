@@ -153,6 +153,9 @@ public:
     const Week &weekRef(int staffId) const { return m_timetable.weekRef(staffId); }
     // Writes the week at once; throws MakerWriteError when the file could not be written.
     void writeWeek(int staffId, const Week &week);
+    // Writes a consecutive pair at slot and slot + 1 into the week and the week to the file;
+    // the pair is marked fixed, by which step 4 keeps it.
+    void writePair(int staffId, Week week, int slot, const QString &code, const QString &label);
     // Empties the slot: no code, no label, not fixed.
     static void emptySlot(TableSlot &slot);
     // Empties every slot of the teacher's week that pick() chooses and writes the week when
