@@ -8,7 +8,6 @@
 #include "data/TextUtil.h"
 #include "special/OpenTokuhen.h"
 #include "views/ClassOverview.h"
-#include "views/ClassWeek.h"
 #include "views/RoomOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -91,14 +90,7 @@ int viewClass(const Invocation &inv, SchoolRecords &records, TimetableSource &sp
                      [&](int r, int c) { return v.gridCell(r, c).text; });
         return 0;
     }
-    ClassWeek week(v);
-    if (!week.showClass(code)) {
-        inv.err << u"クラス %1 はありません。\n"_s.arg(code);
-        return 1;
-    }
-    inv.out << week.title() << u"\n\n"_s;
-    writeWeekGrid(inv.out, week);
-    return 0;
+    return writeClassWeek(inv, v, code);
 }
 
 int viewRoom(const Invocation &inv, SchoolRecords &records, TimetableSource &special)
@@ -123,7 +115,6 @@ int viewRoom(const Invocation &inv, SchoolRecords &records, TimetableSource &spe
     }
     RoomWeek week(v);
     week.show(room - 1);
-    inv.out << week.title() << u"\n\n"_s;
     writeWeekGrid(inv.out, week);
     return 0;
 }

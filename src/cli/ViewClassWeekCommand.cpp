@@ -6,7 +6,6 @@
 #include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "views/ClassOverview.h"
-#include "views/ClassWeek.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,15 +24,7 @@ int runViewClassWeek(const Invocation &inv)
         return 1;
     SchoolRecords &records = school.records();
     RegularTimetable &timetable = school.timetable();
-    const ClassOverview v = ClassOverview::build(records, timetable);
-    ClassWeek week(v);
-    if (!week.showClass(code)) {
-        inv.err << u"クラス %1 はありません。\n"_s.arg(code);
-        return 1;
-    }
-    inv.out << week.title() << u"\n\n"_s;
-    writeWeekGrid(inv.out, week);
-    return 0;
+    return writeClassWeek(inv, ClassOverview::build(records, timetable), code);
 }
 
 const ViewRegistrar registrar(

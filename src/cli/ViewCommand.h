@@ -10,6 +10,10 @@
 #include <map>
 #include <memory>
 
+namespace soranowa {
+class ClassOverview;
+}
+
 namespace soranowa::cli {
 
 // "view" shows what a screen of the program shows, as tab-separated text. Each thing that
@@ -52,9 +56,11 @@ QString escapeCell(QString text);
 // One row: the escaped cells joined by tabs, then a line feed.
 void writeRow(QTextStream &out, const QStringList &cells);
 
-// One week (a class's or a room's) as rows of periods and columns of the shown days.
+// One week (a class's or a room's): its title, a blank line, then rows of periods and
+// columns of the shown days.
 template <typename Week> void writeWeekGrid(QTextStream &out, const Week &week)
 {
+    out << week.title() << "\n\n";
     QList<int> days;
     for (int d = 1; d <= week.dayCount(); ++d) {
         if (week.columnWidth(d) > 0)
@@ -71,5 +77,9 @@ template <typename Week> void writeWeekGrid(QTextStream &out, const Week &week)
         writeRow(out, cells);
     }
 }
+
+// The week of the class with the given code (view classweek, special view class); 1 with a
+// message when the school has no such class.
+int writeClassWeek(const Invocation &inv, const ClassOverview &overview, const QString &code);
 
 } // namespace soranowa::cli

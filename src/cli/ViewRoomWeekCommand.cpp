@@ -25,7 +25,6 @@ int runViewRoomWeek(const Invocation &inv)
     const RoomOverview v = RoomOverview::build(records, timetable);
     RoomWeek week(v);
     week.show(*room - 1);
-    inv.out << week.title() << u"\n\n"_s;
     writeWeekGrid(inv.out, week);
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "support/CliRun.h"
+#include "support/FileHash.h"
 #include "support/TestSchool.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,17 +10,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using soranowa::test::CliRun;
+using soranowa::test::fileHash;
 using soranowa::test::runCli;
 using soranowa::test::TestSchool;
 
 namespace {
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 class TokuhenCliTest : public ::testing::Test
 {

@@ -1,25 +1,19 @@
 #include "special/TokuhenImport.h"
 #include "board/RegularTimetable.h"
 #include "special/OpenTokuhen.h"
+#include "support/FileHash.h"
 #include "support/TestSchool.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::fileHash;
 using soranowa::test::TestSchool;
 
 namespace {
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 class TokuhenImportTest : public ::testing::Test
 {

@@ -1,11 +1,11 @@
 #include "special/screens/frmTrs.h"
 #include "special/OpenTokuhen.h"
 #include "special/TokuhenStore.h"
+#include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
 #include "ui/screens/SheetGrid.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,17 +15,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::fileHash;
 using soranowa::test::ModalAnswerer;
 using soranowa::test::TestSchool;
 
 namespace {
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
 
 TEST(frmTrsTest, TypedMappingImportsAfterConfirming)
 {
