@@ -21,6 +21,43 @@ Registrar::Registrar(Command command)
     registry().emplace(name, std::move(command));
 }
 
+SubcommandSet::SubcommandSet(QString usage, QString unknown, int nameWidth)
+    : m_usage(std::move(usage)), m_unknown(std::move(unknown)), m_nameWidth(nameWidth)
+{
+}
+
+void SubcommandSet::add(Subcommand sub)
+{
+    const QString name = sub.name;
+    m_subs.emplace(name, std::move(sub));
+}
+
+void SubcommandSet::list(QTextStream &s) const
+{
+    s << m_usage << u"\n\n"_s;
+    for (const auto &[name, sub] : m_subs)
+        s << u"  "_s << name.leftJustified(m_nameWidth) << u" "_s << sub.synopsis << u'\n';
+    for (const auto &[name, sub] : m_subs)
+        s << u"\n"_s << sub.help << u'\n';
+}
+
+int SubcommandSet::run(const Invocation &inv) const
+{
+    if (inv.args.isEmpty()) {
+        list(inv.err);
+        return 2;
+    }
+    const auto it = m_subs.find(inv.args[0]);
+    if (it == m_subs.end()) {
+        inv.err << m_unknown << u": "_s << inv.args[0] << u"\n\n"_s;
+        list(inv.err);
+        return 2;
+    }
+    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out,
+                         inv.err,         inv.dataDir, inv.useProgDir};
+    return it->second.run(sub);
+}
+
 QString Invocation::option(const QString &name, const QString &fallback) const
 {
     const QString flagName = u"--"_s + name;

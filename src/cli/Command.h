@@ -53,6 +53,36 @@ struct Registrar
     explicit Registrar(Command command);
 };
 
+// The sub-commands of a command ("view WHAT", "special ACTION"), each registered from its own
+// file.
+struct Subcommand
+{
+    QString name;
+    QString synopsis; // one line for the list of sub-commands
+    QString help;     // shown with the list
+    CommandFn run;    // gets the arguments after the sub-command's name
+};
+
+class SubcommandSet
+{
+public:
+    // usage: the first line of the list; unknown: what an unknown name is called in the
+    // error ("unknown view: ..."); nameWidth: the column of the names in the list.
+    SubcommandSet(QString usage, QString unknown, int nameWidth);
+    void add(Subcommand sub);
+    // Runs the sub-command named by the first argument with the arguments after it. Without
+    // a name, or with an unknown one, lists the sub-commands on the error stream: status 2.
+    int run(const Invocation &inv) const;
+
+private:
+    void list(QTextStream &s) const;
+
+    QString m_usage;
+    QString m_unknown;
+    int m_nameWidth;
+    std::map<QString, Subcommand> m_subs;
+};
+
 // Reads the settings and opens the data folder of progDir, as the login and main menu do.
 // Prints the problem and returns false when the data folder cannot be used. A command that
 // only reads opens with Store::Access::Read: it changes no file and takes no lock, and may

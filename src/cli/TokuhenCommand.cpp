@@ -10,16 +10,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa::cli {
 
-std::map<QString, TokuhenSubcommand> &specialRegistry()
+namespace {
+
+SubcommandSet &specialSubcommands()
 {
-    static std::map<QString, TokuhenSubcommand> subs;
+    static SubcommandSet subs(u"soranowa-cli special ACTION [NAME] [options]"_s,
+                              u"unknown action"_s, 8);
     return subs;
 }
 
+} // namespace
+
 TokuhenRegistrar::TokuhenRegistrar(TokuhenSubcommand sub)
 {
-    const QString name = sub.name;
-    specialRegistry().emplace(name, std::move(sub));
+    specialSubcommands().add(std::move(sub));
 }
 
 bool intListOption(const Invocation &inv, const QString &name, int low, int high,
@@ -92,30 +96,9 @@ OpenTokuhen &SpecialTimetableAccess::tokuhen()
 
 namespace {
 
-void listSubcommands(QTextStream &s)
-{
-    s << u"soranowa-cli special ACTION [NAME] [options]\n\n"_s;
-    for (const auto &[name, sub] : specialRegistry())
-        s << u"  "_s << name.leftJustified(8) << u" "_s << sub.synopsis << u'\n';
-    for (const auto &[name, sub] : specialRegistry())
-        s << u"\n"_s << sub.help << u'\n';
-}
-
 int runSpecial(const Invocation &inv)
 {
-    if (inv.args.isEmpty()) {
-        listSubcommands(inv.err);
-        return 2;
-    }
-    const auto it = specialRegistry().find(inv.args[0]);
-    if (it == specialRegistry().end()) {
-        inv.err << u"unknown action: "_s << inv.args[0] << u"\n\n"_s;
-        listSubcommands(inv.err);
-        return 2;
-    }
-    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out,
-                         inv.err,         inv.dataDir, inv.useProgDir};
-    return it->second.run(sub);
+    return specialSubcommands().run(inv);
 }
 
 const Registrar registrar(

@@ -3,8 +3,6 @@
 #include "cli/Command.h"
 #include "core/AppContext.h"
 
-#include <map>
-
 namespace soranowa {
 class OpenTokuhen;
 class TokuhenStore;
@@ -14,15 +12,7 @@ namespace soranowa::cli {
 
 // "special" works on the special timetables of the data folder. Each action is a
 // sub-command in its own file, registered with a TokuhenRegistrar.
-struct TokuhenSubcommand
-{
-    QString name;
-    QString synopsis;
-    QString help;
-    CommandFn run; // gets the arguments after the sub-command's name
-};
-
-std::map<QString, TokuhenSubcommand> &specialRegistry();
+using TokuhenSubcommand = Subcommand;
 
 struct TokuhenRegistrar
 {

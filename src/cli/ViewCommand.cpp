@@ -9,16 +9,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa::cli {
 
-std::map<QString, ViewSubcommand> &viewRegistry()
+namespace {
+
+SubcommandSet &viewSubcommands()
 {
-    static std::map<QString, ViewSubcommand> subs;
+    static SubcommandSet subs(u"soranowa-cli view WHAT [options]"_s, u"unknown view"_s, 10);
     return subs;
 }
 
+} // namespace
+
 ViewRegistrar::ViewRegistrar(ViewSubcommand sub)
 {
-    const QString name = sub.name;
-    viewRegistry().emplace(name, std::move(sub));
+    viewSubcommands().add(std::move(sub));
 }
 
 bool ViewSchool::open(const Invocation &inv)
@@ -53,30 +56,9 @@ void writeRow(QTextStream &out, const QStringList &cells)
 
 namespace {
 
-void listSubcommands(QTextStream &s)
-{
-    s << u"soranowa-cli view WHAT [options]\n\n"_s;
-    for (const auto &[name, sub] : viewRegistry())
-        s << u"  "_s << name.leftJustified(10) << u" "_s << sub.synopsis << u'\n';
-    for (const auto &[name, sub] : viewRegistry())
-        s << u"\n"_s << sub.help << u'\n';
-}
-
 int runView(const Invocation &inv)
 {
-    if (inv.args.isEmpty()) {
-        listSubcommands(inv.err);
-        return 2;
-    }
-    const auto it = viewRegistry().find(inv.args[0]);
-    if (it == viewRegistry().end()) {
-        inv.err << u"unknown view: "_s << inv.args[0] << u"\n\n"_s;
-        listSubcommands(inv.err);
-        return 2;
-    }
-    const Invocation sub{inv.args.mid(1), inv.progDir, inv.out,
-                         inv.err,         inv.dataDir, inv.useProgDir};
-    return it->second.run(sub);
+    return viewSubcommands().run(inv);
 }
 
 const Registrar registrar({u"view"_s, u"show a timetable view as TSV (view teacher, ...)"_s,

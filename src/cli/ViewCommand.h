@@ -7,7 +7,6 @@
 
 #include <QList>
 
-#include <map>
 #include <memory>
 
 namespace soranowa {
@@ -18,15 +17,7 @@ namespace soranowa::cli {
 
 // "view" shows what a screen of the program shows, as tab-separated text. Each thing that
 // can be viewed is a sub-command in its own file, registered with a ViewRegistrar.
-struct ViewSubcommand
-{
-    QString name;
-    QString synopsis; // one line for the list of sub-commands
-    QString help;     // shown by "soranowa-cli view NAME" with wrong or missing options
-    CommandFn run;    // gets the arguments after the sub-command's name
-};
-
-std::map<QString, ViewSubcommand> &viewRegistry();
+using ViewSubcommand = Subcommand;
 
 struct ViewRegistrar
 {
