@@ -229,7 +229,7 @@ void layout(IO &io, Rec &r) requires std::is_same_v<std::remove_const_t<Rec>, Me
     io.text(r.spare, 20);          // 236
 }
 
-// ---- Whole-record helpers ----------------------------------------------------------
+// ---- Whole-record functions --------------------------------------------------------
 
 template <typename Rec> int recordSize()
 {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Text helpers that measure and cut by display columns (code-page-932 bytes) and read
+// Text functions that measure and cut by display columns (code-page-932 bytes) and read
 // the loosely typed numbers of the record files and grids.
 namespace soranowa {
 

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!bytes.isEmpty() && static_cast<uint8_t>(bytes[bytes.size() - 1]) % 32 == 0)
         fuzzDataFolder(bytes);
 
-    // Text helpers over arbitrary text.
+    // Text functions over arbitrary text.
     (void)CleanStr(text);
     (void)ByteLen(text);
     (void)MidByte(text, static_cast<int>(size % 40), static_cast<int>(size % 17));

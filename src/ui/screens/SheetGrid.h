@@ -287,7 +287,7 @@ private:
                    int col) const;
     QRect spanRect(const QRect &range) const;
 
-    // Navigation and selection helpers.
+    // Navigation and selection.
     int nextShownRow(int from, int step) const;
     int nextShownCol(int from, int step) const;
     void setSelectionEnd(int rowSel, int colSel);
