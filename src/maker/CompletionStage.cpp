@@ -28,6 +28,10 @@ constexpr int kSlots = 48;
 constexpr int kStrictConflicts = 5000;
 // Conflicts a try may take while it keeps earlier placements.
 constexpr int kKeepingConflicts = 20000;
+// Conflicts a move of one two-lesson subject to where its spacing holds may take, and how
+// often the subjects still breaking it are tried.
+constexpr int kRepairConflicts = 1000;
+constexpr int kRepairRounds = 3;
 
 int dayOfSlot(int s)
 {
@@ -89,6 +93,10 @@ struct Unit
     std::vector<int> vars;                       // variable of each allowed start
     // Per day: literals whose true ones count the unit's lessons that day (a pair's twice).
     std::map<int, std::vector<int>> dayLessons;
+    // Per day: a literal true when the unit has a start that day.
+    std::map<int, int> dayStart;
+    // With the spacing of a teacher's own lessons loosened: the literal under which it holds.
+    int spacingLit = 0;
 };
 
 // Every hard rule of the week as a satisfiability problem. Each clause may carry a guard
@@ -692,15 +700,26 @@ QStringList Model::countFindings() const
     return findings;
 }
 
+// What becomes of the teachers' day rules for their own lessons (one class once a day, five
+// lessons a day, the spacing of two-lesson subjects) in a Problem.
+enum class DayRules
+{
+    Kept,
+    // The spacing of a two-lesson subject holds where Unit::spacingLit is assumed.
+    SpacingLoose,
+    // Only the rules of the teacher, the class and the room hold, not those of the days.
+    Left,
+};
+
 // The rules of the model given to a solver. With guards, every resource, group and fixed
-// placement gets a guard literal so that a failed solve names the ones it needed. Relaxed
-// (and guarded), a teacher's own lessons keep only the rules of the teacher, the class and
-// the room, not those of the days: one class once a day, five lessons a day, the spacing.
+// placement gets a guard literal so that a failed solve names the ones it needed; the day
+// rules are then left out.
 class Problem
 {
 public:
-    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, bool relaxed)
-        : m_model(model), m_enc(solver), m_guarded(guarded), m_relaxed(relaxed || guarded)
+    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, DayRules dayRules)
+        : m_model(model), m_enc(solver), m_guarded(guarded),
+          m_dayRules(guarded ? DayRules::Left : dayRules)
     {
         build();
         m_enc.flush();
@@ -728,18 +747,25 @@ private:
     Model &m_model;
     Encoder m_enc;
     bool m_guarded;
-    bool m_relaxed;
+    DayRules m_dayRules;
 };
 
 void Problem::unitRules(Unit &u)
 {
     const int g = guard(m_model.unitName(u));
-    const bool loose = m_relaxed && !u.group;
+    const bool loose = m_dayRules == DayRules::Left && !u.group;
     const int perDay = loose ? u.count : u.perDay;
     std::map<int, std::vector<int>> byDay;
     for (std::size_t i = 0; i < u.starts.size(); ++i)
         byDay[dayOfSlot(u.starts[i])].push_back(u.vars[i]);
     u.dayLessons.clear();
+    u.dayStart.clear();
+    // The literal the spacing clauses carry: the unit's guard, or its own with the spacing
+    // loosened.
+    u.spacingLit = 0;
+    int spacingGuard = g;
+    if (m_dayRules == DayRules::SpacingLoose && !u.group && u.spacing != 0 && u.count > 1)
+        u.spacingLit = spacingGuard = m_enc.newVar();
     if (perDay != 1) {
         for (const auto &[d, vars] : byDay) {
             m_enc.atMost(vars, perDay, g);
@@ -754,7 +780,7 @@ void Problem::unitRules(Unit &u)
                     const int b = u.starts[j];
                     // Two starts on one day are the day rule's business.
                     if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
-                        m_enc.clause({-u.vars[i], -u.vars[j]}, g);
+                        m_enc.clause({-u.vars[i], -u.vars[j]}, spacingGuard);
                 }
             }
         }
@@ -779,6 +805,7 @@ void Problem::unitRules(Unit &u)
         days.push_back(d);
         dayVars.push_back(y);
         u.dayLessons[d].assign(u.length, y);
+        u.dayStart[d] = y;
     }
     m_enc.exactly(dayVars, u.count, g);
     if (u.spacing == 0 || loose)
@@ -787,7 +814,7 @@ void Problem::unitRules(Unit &u)
         for (std::size_t j = i + 1; j < days.size(); ++j) {
             const int apart = days[j] - days[i];
             if (apart < (u.spacing == 1 ? 2 : 1) || apart > 3)
-                m_enc.clause({-dayVars[i], -dayVars[j]}, g);
+                m_enc.clause({-dayVars[i], -dayVars[j]}, spacingGuard);
         }
     }
     if (u.spacing == 1) {
@@ -800,8 +827,8 @@ void Problem::unitRules(Unit &u)
                 late.push_back(u.vars[i]);
         }
         for (const auto &[p, lits] : byPeriod)
-            m_enc.atMost(lits, 1, g);
-        m_enc.atMost(late, 1, g);
+            m_enc.atMost(lits, 1, spacingGuard);
+        m_enc.atMost(late, 1, spacingGuard);
     }
 }
 
@@ -857,8 +884,8 @@ void Problem::build()
             rooms[room].demand += u.count * u.length;
         if (!u.group) {
             const std::pair<int, int> key{u.teachers.front(), u.classes.front()};
-            for (const auto &[d, lits] : u.dayLessons)
-                teacherClassDays[key][d].push_back(lits.front());
+            for (const auto &[d, lit] : u.dayStart)
+                teacherClassDays[key][d].push_back(lit);
             // Two a day are allowed already: no rule of one a day for the pair of them.
             teacherClassStarts[key] += u.perDay == 1 ? u.count : 1000;
             ++teacherClassUnits[key];
@@ -869,7 +896,7 @@ void Problem::build()
         const int g = guard(MakerTexts::CompletionTeacher(m_model.teacherName(id)));
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
-        if (m_relaxed)
+        if (m_dayRules == DayRules::Left)
             continue;
         // At most five lessons a day, counting what stays.
         const auto kept = m_model.teacherDayLessons.find(id);
@@ -892,7 +919,7 @@ void Problem::build()
         }
     }
     // A teacher's lessons with one class on different days, where the week has the days.
-    if (!m_relaxed) {
+    if (m_dayRules != DayRules::Left) {
         for (const auto &[key, days] : teacherClassDays) {
             // One lesson entry alone keeps the rule by its own starts a day.
             if (teacherClassStarts[key] > static_cast<int>(days.size()) ||
@@ -928,10 +955,12 @@ void Problem::build()
 
 // Solves keeping as many of the earlier placements (hints, the variables of their starts) as
 // the week allows: they are assumed, and those a failed try needed are let go until the rest
-// has an answer. Each try stops after `conflicts` conflicts when that is above 0. Without
-// that bound, a try with placements assumed still stops after kKeepingConflicts: proving
-// that a set of them cannot stay can take far longer than finding a week without them, so
-// they then stay only as the solver's first choices.
+// has an answer. With `conflicts` above 0 a try with placements assumed stops after half of
+// them and one without after all of them; otherwise a try with placements assumed stops after
+// kKeepingConflicts and one without runs to the end. A try with placements assumed that runs
+// out of conflicts lets them all go: proving that a set of them cannot stay can take far
+// longer than finding a week without them, so they then stay only as the solver's first
+// choices.
 // 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
 // conflicts.
 int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int conflicts,
@@ -946,13 +975,12 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int con
                 assumed = true;
             }
         }
-        const bool keepingBound = conflicts <= 0 && assumed;
-        if (conflicts > 0)
+        if (assumed)
+            solver.limit("conflicts", conflicts > 0 ? conflicts / 2 : kKeepingConflicts);
+        else if (conflicts > 0)
             solver.limit("conflicts", conflicts);
-        else if (keepingBound)
-            solver.limit("conflicts", kKeepingConflicts);
         const int answer = solver.solve();
-        if (answer == 0 && keepingBound && !budget.stopped && !budget.outOfTime) {
+        if (answer == 0 && assumed && !budget.stopped && !budget.outOfTime) {
             std::fill(gone.begin(), gone.end(), 1);
             continue;
         }
@@ -966,6 +994,104 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int con
         if (!released)
             return 20;
     }
+}
+
+// The starts (indices into Unit::starts) each unit has in an answer.
+using Answer = std::vector<std::vector<std::size_t>>;
+
+Answer readAnswer(CaDiCaL::Solver &solver, const Model &model)
+{
+    Answer chosen(model.units.size());
+    for (std::size_t n = 0; n < model.units.size(); ++n) {
+        const Unit &u = model.units[n];
+        for (std::size_t i = 0; i < u.starts.size(); ++i) {
+            if (solver.val(u.vars[i]) > 0)
+                chosen[n].push_back(i);
+        }
+    }
+    return chosen;
+}
+
+bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen)
+{
+    if (u.spacingLit == 0)
+        return false;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        for (std::size_t j = i + 1; j < chosen.size(); ++j) {
+            const int a = u.starts[chosen[i]];
+            const int b = u.starts[chosen[j]];
+            if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Moves the two-lesson subjects whose spacing the answer breaks to where it holds, one at a
+// time: the lessons of the subject's teacher and class may move, with every lesson of those
+// lessons' teachers (and, when that is not enough, of their classes); the rest of the week
+// stays, and every spacing kept so far stays kept, so each success leaves a breach fewer.
+// Returns the breaches left.
+int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &budget, Answer &chosen)
+{
+    const std::vector<Unit> &units = model.units;
+    std::map<int, std::vector<std::size_t>> byTeacher, byClass;
+    for (std::size_t n = 0; n < units.size(); ++n) {
+        for (int id : units[n].teachers)
+            byTeacher[id].push_back(n);
+        for (int c : units[n].classes)
+            byClass[c].push_back(n);
+    }
+    std::vector<char> broken(units.size(), 0);
+    for (std::size_t n = 0; n < units.size(); ++n)
+        broken[n] = breaksSpacing(units[n], chosen[n]);
+    std::vector<char> movable(units.size(), 0);
+    // True when the unit b now keeps its spacing.
+    auto tryMove = [&](std::size_t b, bool wide) {
+        std::fill(movable.begin(), movable.end(), 0);
+        std::vector<std::size_t> near;
+        for (int id : units[b].teachers)
+            near.insert(near.end(), byTeacher[id].begin(), byTeacher[id].end());
+        for (int c : units[b].classes)
+            near.insert(near.end(), byClass[c].begin(), byClass[c].end());
+        for (std::size_t n : near) {
+            movable[n] = 1;
+            for (int id : units[n].teachers)
+                for (std::size_t m : byTeacher[id])
+                    movable[m] = 1;
+            if (wide) {
+                for (int c : units[n].classes)
+                    for (std::size_t m : byClass[c])
+                        movable[m] = 1;
+            }
+        }
+        for (std::size_t n = 0; n < units.size(); ++n) {
+            if (!movable[n]) {
+                for (std::size_t i : chosen[n])
+                    solver.assume(units[n].vars[i]);
+            }
+            if (units[n].spacingLit != 0 && (n == b || !broken[n]))
+                solver.assume(units[n].spacingLit);
+        }
+        solver.limit("conflicts", kRepairConflicts);
+        if (solver.solve() != 10)
+            return false;
+        chosen = readAnswer(solver, model);
+        for (std::size_t n = 0; n < units.size(); ++n)
+            broken[n] = breaksSpacing(units[n], chosen[n]);
+        return true;
+    };
+    for (int round = 0; round < kRepairRounds; ++round) {
+        bool mended = false;
+        for (std::size_t b = 0; b < units.size(); ++b) {
+            if (!broken[b] || budget.stopped || budget.outOfTime)
+                continue;
+            mended = tryMove(b, false) || tryMove(b, true) || mended;
+        }
+        if (!mended)
+            break;
+    }
+    return static_cast<int>(std::count(broken.begin(), broken.end(), 1));
 }
 
 } // namespace
@@ -1001,20 +1127,21 @@ CompletionResult CompletionStage::run()
 
     Budget budget(s, clock, limitMs);
     int answer = 0;
-    // A school whose own week breaks a day rule of its teachers (a teacher with six lessons
-    // on the one day left open) is solved once more with the teachers' day rules as
-    // preferences. A week that keeps the rules is found within a few thousand conflicts on
-    // every school tried, while a proof that none exists can take minutes: the first search is
-    // bounded.
-    bool strictUndecided = false;
-    for (const bool relaxed : {false, true}) {
-        if (relaxed && answer != 20 && !strictUndecided)
+    // The teachers' day rules are loosened step by step where the week has no room for them:
+    // first every rule holds; then the spacing of two-lesson subjects only where the week
+    // allows, repaired afterwards as far as it goes; last only the rules of teachers, classes
+    // and rooms. A week that keeps every rule is found within a few thousand conflicts on
+    // every ordinary school tried, while a proof that none exists can take minutes: the
+    // first search is bounded.
+    bool undecided = false;
+    for (const DayRules dayRules : {DayRules::Kept, DayRules::SpacingLoose, DayRules::Left}) {
+        if (dayRules != DayRules::Kept && answer != 20 && !undecided)
             break;
         auto solver = std::make_unique<CaDiCaL::Solver>();
         // Tuned for problems that have an answer: the usual case.
         solver->configure("sat");
         solver->set("quiet", 1);
-        Problem problem(model, *solver, false, relaxed);
+        Problem problem(model, *solver, false, dayRules);
         // Start from where the earlier steps put things, and keep as many of those
         // placements as the week allows.
         std::vector<int> hints;
@@ -1027,48 +1154,57 @@ CompletionResult CompletionStage::run()
             }
         }
         solver->connect_terminator(&budget);
-        answer = solveKeeping(*solver, hints, relaxed ? 0 : kStrictConflicts, budget);
+        answer =
+            solveKeeping(*solver, hints, dayRules == DayRules::Kept ? kStrictConflicts : 0, budget);
+        undecided = answer == 0 && !budget.outOfTime && !budget.stopped;
+        if (answer != 10) {
+            solver->disconnect_terminator();
+            continue;
+        }
+        Answer chosen = readAnswer(*solver, model);
+        if (dayRules == DayRules::SpacingLoose) {
+            s.setLabel2(MakerTexts::CompletionRepairing());
+            result.spacingBroken = repairSpacing(*solver, model, budget, chosen);
+        }
         solver->disconnect_terminator();
-        strictUndecided = answer == 0 && !budget.outOfTime && !budget.stopped;
-        if (answer == 10) {
-            // Read the answer and write it, all or nothing.
-            s.setLabel2(MakerTexts::CompletionWriting());
-            PendingWeeks pending(s.timetable());
-            for (const auto &[id, periods] : model.movable) {
-                Week &w = pending.edit(id);
-                for (int x : periods)
-                    MakerWorkspace::emptySlot(w.slot[x]);
-            }
-            const SchoolRecords &school = s.school();
-            for (const Unit &u : model.units) {
-                const bool pairFixed =
-                    !u.group && school.master(u.record).assign[u.entry].consecutive == 1;
-                for (std::size_t i = 0; i < u.starts.size(); ++i) {
-                    if (solver->val(u.vars[i]) <= 0)
-                        continue;
-                    result.lessons += u.length;
-                    if (u.hints.count(u.starts[i]))
-                        result.kept += u.length;
-                    for (int k = 0; k < u.length; ++k) {
-                        for (const auto &[id, label] : u.labels) {
-                            TableSlot &slot = pending.edit(id).slot[u.starts[i] + k];
-                            slot.code = u.code;
-                            slot.label = label;
-                            // Step 2 marks the pairs it places; step 4 keeps them by it.
-                            slot.fixed = pairFixed ? u"1"_s : u"0"_s;
-                        }
+        if (s.StopFlag())
+            return finish(CompletionResult::Status::Stopped);
+        // Write the answer, all or nothing.
+        s.setLabel2(MakerTexts::CompletionWriting());
+        PendingWeeks pending(s.timetable());
+        for (const auto &[id, periods] : model.movable) {
+            Week &w = pending.edit(id);
+            for (int x : periods)
+                MakerWorkspace::emptySlot(w.slot[x]);
+        }
+        const SchoolRecords &school = s.school();
+        for (std::size_t n = 0; n < model.units.size(); ++n) {
+            const Unit &u = model.units[n];
+            const bool pairFixed =
+                !u.group && school.master(u.record).assign[u.entry].consecutive == 1;
+            for (const std::size_t i : chosen[n]) {
+                result.lessons += u.length;
+                if (u.hints.count(u.starts[i]))
+                    result.kept += u.length;
+                for (int k = 0; k < u.length; ++k) {
+                    for (const auto &[id, label] : u.labels) {
+                        TableSlot &slot = pending.edit(id).slot[u.starts[i] + k];
+                        slot.code = u.code;
+                        slot.label = label;
+                        // Step 2 marks the pairs it places; step 4 keeps them by it.
+                        slot.fixed = pairFixed ? u"1"_s : u"0"_s;
                     }
                 }
             }
-            if (s.StopFlag())
-                return finish(CompletionResult::Status::Stopped);
-            if (!pending.commit())
-                throw MakerWriteError{pending.lastError()};
-            s.markTableChanged();
-            result.relaxed = relaxed;
-            s.setLabel2(MakerTexts::Success());
-            return finish(CompletionResult::Status::Complete);
         }
+        if (s.StopFlag())
+            return finish(CompletionResult::Status::Stopped);
+        if (!pending.commit())
+            throw MakerWriteError{pending.lastError()};
+        s.markTableChanged();
+        result.relaxed = dayRules == DayRules::Left;
+        s.setLabel2(MakerTexts::Success());
+        return finish(CompletionResult::Status::Complete);
     }
     if (budget.stopped)
         return finish(CompletionResult::Status::Stopped);
@@ -1081,7 +1217,7 @@ CompletionResult CompletionStage::run()
     s.setLabel2(MakerTexts::CompletionExplaining());
     CaDiCaL::Solver solver;
     solver.set("quiet", 1);
-    Problem problem(model, solver, true, true);
+    Problem problem(model, solver, true, DayRules::Left);
     solver.connect_terminator(&budget);
     std::vector<Problem::Guard> core = problem.guards;
     auto solveWith = [&](const std::vector<Problem::Guard> &assumed) {

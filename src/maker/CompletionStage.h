@@ -27,6 +27,8 @@ struct CompletionResult
     // The week could only be completed with a teacher's lessons with one class on one day,
     // or more than five lessons on a day.
     bool relaxed = false;
+    // Two-lesson subjects whose lessons break the spacing: the week had no room for it.
+    int spacingBroken = 0;
 
     bool complete() const { return status == Status::Complete; }
 };
@@ -36,12 +38,15 @@ struct CompletionResult
 // in a period; a group occupies all its teachers, classes and rooms; a pair takes two adjacent
 // periods of one day; a teacher's lessons with one class on different days; a group's lessons
 // on different days (two a day for groups above the same-day limit); at most five lessons a
-// teacher a day; the spacing of two-lesson subjects and groups. When no week keeps the
-// teachers' day rules (one class once a day, five lessons a day, the spacing), or a bounded
-// search finds none, it is solved once more with them as preferences and
-// CompletionResult::relaxed says so. Fixed lessons, LHR, meetings, closed periods and fixed
-// groups stay where they are. The earlier placements are the starting point: they are
-// assumed, and those a failed search needed are let go until the week has an answer.
+// teacher a day; the spacing of two-lesson subjects and groups. When a bounded search finds
+// no week that keeps the teachers' day rules, the spacing of their two-lesson subjects is let
+// go where the week has no room for it, and moved back into place afterwards as far as it
+// goes (CompletionResult::spacingBroken counts what is left); when that finds no week either,
+// the teachers' day rules (one class once a day, five lessons a day, the spacing) become
+// preferences and CompletionResult::relaxed says so. Fixed lessons, LHR, meetings, closed
+// periods and fixed groups stay where they are. The earlier placements are the starting
+// point: they are assumed, and those a failed search needed are let go until the week has an
+// answer.
 //
 // The timetable is written once, at the end, all or nothing. The stop flag and the time
 // budget (MakerOptions::completionSeconds) are tested while the search runs.

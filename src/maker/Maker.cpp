@@ -143,6 +143,9 @@ StepResult Maker::runChosen()
         switch (m_completion.status) {
         case CompletionResult::Status::Complete:
             s.setLabel2(MakerTexts::CompletionDone(m_completion.lessons, m_completion.kept) +
+                        (m_completion.spacingBroken > 0
+                             ? MakerTexts::CompletionSpacingBroken(m_completion.spacingBroken)
+                             : QString()) +
                         (m_completion.relaxed ? MakerTexts::CompletionRelaxed() : QString()));
             return StepResult::Success;
         case CompletionResult::Status::Stopped:

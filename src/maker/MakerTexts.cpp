@@ -104,6 +104,11 @@ QString MakerTexts::CompletionConflict(const QStringList &names)
     return u"次の条件を同時に満たす時間割はありません: "_s + names.join(u"、"_s);
 }
 
+QString MakerTexts::CompletionSpacingBroken(int subjects)
+{
+    return u" 2単位科目 "_s + QString::number(subjects) + u" 件は間隔の条件を満たせませんでした"_s;
+}
+
 QString MakerTexts::CompletionDone(int lessons, int kept)
 {
     return u"成功！ ("_s + QString::number(lessons) + u" コマ中 "_s + QString::number(kept) +

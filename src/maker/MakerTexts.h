@@ -72,6 +72,11 @@ struct MakerTexts
         return u"固定コマ " + code + u' ' + when;
     }
     static QString CompletionDone(int lessons, int kept);
+    static QString CompletionRepairing()
+    {
+        return QStringLiteral("仕上げ: 2単位科目の間隔を直しています...");
+    }
+    static QString CompletionSpacingBroken(int subjects);
     static QString CompletionRelaxed()
     {
         return QStringLiteral(" 1日の授業数・同じクラスの同日授業の条件は一部満たせませんでした");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
@@ -168,7 +169,9 @@ private:
     int teacherDayCost(int t, int day) const;
     int roomSlotCost(int room, int slot) const;
     int classDayCost(int ci, int day) const;
+    int spacingCost(int ci, int course) const;
     int hardConflicts() const;
+    int dayRuleConflicts() const;
     int dayLoad(int t, int day) const;
     void recordTimetable();
 
@@ -185,6 +188,8 @@ private:
     std::vector<std::array<int, kSlotCount>> m_teacherOcc; // lessons a teacher has
     std::vector<std::array<int, kSlotCount>> m_roomOcc;    // lessons in a room (codes 0..315)
     std::vector<std::vector<int>> m_classFree;             // slots left for single lessons
+    // (teacher, class index) -> lessons or pairs a week the teacher gives the class
+    std::map<std::pair<int, int>, int> m_teacherClassStarts;
 };
 
 bool Planner::run()
@@ -824,7 +829,10 @@ int Planner::teacherDayCost(int t, int day) const
             lessonOnDay = lessonOnDay || s != m_plan.lhrSlot;
         }
     }
-    // The maker's daily rules: at most four lessons, no three in a row at 1-3, 2-4 or 5-7.
+    // The maker's daily rules: never more than five lessons, at most four, no three in a row
+    // at 1-3, 2-4 or 5-7.
+    if (filled > 5)
+        cost += (filled - 5) * kHard;
     if (filled > 4)
         cost += (filled - 4) * 2;
     if (busy[1] && busy[2] && busy[3])
@@ -847,25 +855,54 @@ int Planner::roomSlotCost(int room, int slot) const
     return occ > 1 ? (occ - 1) * kHard : 0;
 }
 
-// A class should not meet one subject, or one teacher, twice a day.
+// A class meets one subject, and one teacher, once a day where the week has the days for it
+// (the maker's rule); otherwise seldom.
 int Planner::classDayCost(int ci, int day) const
 {
     int cost = 0;
     std::array<int, 8> seen{};
     int count = 0;
     for (int p = 1; p <= m_plan.periods[day]; ++p) {
-        const int course = m_classAt[ci][(day - 1) * 8 + p];
-        if (course < 0 || course >= 1000)
+        int course = m_classAt[ci][(day - 1) * 8 + p];
+        if (course >= 2000)
+            course -= 2000; // a pair: its two periods count once
+        else if (course < 0 || course >= 1000)
             continue;
+        if (count > 0 && seen[count - 1] == course && m_plan.courses[course].consecutive)
+            continue;
+        const Course &c = m_plan.courses[course];
         for (int k = 0; k < count; ++k) {
-            if (seen[k] == course)
-                cost += 3;
-            else if (m_plan.courses[seen[k]].teacher == m_plan.courses[course].teacher)
-                cost += 1;
+            if (seen[k] == course) {
+                cost += c.units <= 5 ? kHard : 3;
+            } else if (m_plan.courses[seen[k]].teacher == c.teacher) {
+                const auto it = m_teacherClassStarts.find({c.teacher, ci});
+                cost += it != m_teacherClassStarts.end() && it->second <= 5 ? kHard : 1;
+            }
         }
         seen[count++] = course;
     }
     return cost;
+}
+
+// The two lessons of a two-lesson subject go two or three days apart, in different periods,
+// not both after period 5, as the maker places them.
+int Planner::spacingCost(int ci, int course) const
+{
+    if (m_plan.courses[course].units != 2 || m_plan.courses[course].consecutive)
+        return 0;
+    std::array<int, 2> at{};
+    int found = 0;
+    for (int s : m_classFree[ci]) {
+        if (m_classAt[ci][s] == course && found < 2)
+            at[found++] = s;
+    }
+    if (found < 2)
+        return 0;
+    const int apart = std::abs(dayOf(at[0]) - dayOf(at[1]));
+    const int pa = periodOf(at[0]);
+    const int pb = periodOf(at[1]);
+    const bool forbidden = apart < 2 || apart > 3 || pa == pb || (pa > 5 && pb > 5);
+    return forbidden ? kHard : 0;
 }
 
 int Planner::hardConflicts() const
@@ -882,12 +919,39 @@ int Planner::hardConflicts() const
     return conflicts;
 }
 
+// Breaches of the day rules the maker keeps: the planted week must keep them too, or a tight
+// school would have no timetable the maker accepts.
+int Planner::dayRuleConflicts() const
+{
+    int cost = 0;
+    for (int ci = 0; ci < classCount(); ++ci) {
+        for (int d = 1; d <= 5; ++d)
+            cost += classDayCost(ci, d) / kHard;
+    }
+    for (int i = 0; i < static_cast<int>(m_plan.courses.size()); ++i) {
+        const Course &c = m_plan.courses[i];
+        if (c.classNo > 0)
+            cost += spacingCost(classIndex(c.grade, c.classNo), i) / kHard;
+    }
+    for (int t = 0; t < static_cast<int>(m_teacherOcc.size()); ++t) {
+        for (int d = 1; d <= 5; ++d)
+            cost += teacherDayCost(t, d) / kHard;
+    }
+    return cost;
+}
+
 // The remaining single lessons: every class fills its free slots; swaps inside a class
 // remove teacher and room clashes and then make the days comfortable (simulated annealing).
 bool Planner::anneal()
 {
     const int classes = classCount();
     m_classFree.assign(classes, {});
+    m_teacherClassStarts.clear();
+    for (const Course &c : m_plan.courses) {
+        if (c.classNo > 0)
+            m_teacherClassStarts[{c.teacher, classIndex(c.grade, c.classNo)}] +=
+                c.consecutive ? c.units / 2 : c.units;
+    }
     std::vector<std::vector<int>> units(classes);
     for (int i = 0; i < static_cast<int>(m_plan.courses.size()); ++i) {
         const Course &c = m_plan.courses[i];
@@ -926,7 +990,7 @@ bool Planner::anneal()
             zeroSince = it;
             temperature = 1.0;
         }
-        if (zeroSince >= 0 && it - zeroSince > kPolish)
+        if (zeroSince >= 0 && it - zeroSince > kPolish && it % 2000 == 0 && dayRuleConflicts() == 0)
             break;
 
         const int ci = m_rng.below(classes);
@@ -954,7 +1018,8 @@ bool Planner::anneal()
         const auto roomEnd = std::unique(roomSlots.begin(), roomSlots.end());
 
         auto cost = [&]() {
-            int total = classDayCost(ci, da) + (db != da ? classDayCost(ci, db) : 0);
+            int total = classDayCost(ci, da) + (db != da ? classDayCost(ci, db) : 0) +
+                        spacingCost(ci, ua) + spacingCost(ci, ub);
             for (auto it2 = teacherDays.begin(); it2 != teacherEnd; ++it2)
                 total += teacherDayCost(it2->first, it2->second);
             for (auto it2 = roomSlots.begin(); it2 != roomEnd; ++it2)
@@ -985,7 +1050,7 @@ bool Planner::anneal()
         if (delta > 0 && m_rng.unit() >= std::exp(-delta / temperature))
             swapUnits(a, b); // rejected: swap back
     }
-    if (hardConflicts() != 0)
+    if (hardConflicts() != 0 || dayRuleConflicts() != 0)
         return false;
     for (int ci = 0; ci < classes; ++ci) {
         for (int s : m_classFree[ci])

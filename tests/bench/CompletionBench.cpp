@@ -87,6 +87,7 @@ void BM_Completion(benchmark::State &state)
     state.counters["lessons"] = last.lessons;
     state.counters["kept"] = last.kept;
     state.counters["relaxed"] = last.relaxed ? 1 : 0;
+    state.counters["spacing_broken"] = last.spacingBroken;
 }
 // 0: medium, 1: large, 2: tight large
 BENCHMARK(BM_Completion)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

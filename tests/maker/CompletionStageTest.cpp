@@ -227,6 +227,32 @@ TEST(CompletionStage, NeverBreaksADayRule)
     }
 }
 
+TEST(CompletionStage, LetsTheSpacingGoOnlyWhereTheWeekHasNoRoomForIt)
+{
+    // Monday to Wednesday, two periods: three two-lesson subjects of one class would all need
+    // Monday and Wednesday. Only one of them can have both; none may meet the class twice a
+    // day, and the stage counts the subjects that broke the spacing.
+    TestSchool school;
+    school.periods({2, 2, 2, 0, 0});
+    school.teacher(1).assign(u"1-1"_s, u"数学"_s, 2, 101);
+    school.teacher(2).assign(u"1-1"_s, u"英語"_s, 2, 101);
+    school.teacher(3).assign(u"1-1"_s, u"国語"_s, 2, 101);
+
+    MakerRun run(school, 1);
+    ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+        << run.answers.messages().join(u'\n').toStdString();
+    int spaced = 0;
+    for (int id = 1; id <= 3; ++id) {
+        const auto at = slotsOf(school, id, u"1-1"_s);
+        ASSERT_EQ(at.size(), 2u) << id;
+        EXPECT_NE(dayOf(at[0]), dayOf(at[1])) << id;
+        spaced += dayOf(at[1]) - dayOf(at[0]) == 2 && periodOf(at[0]) != periodOf(at[1]);
+    }
+    EXPECT_EQ(spaced, 1);
+    EXPECT_EQ(run->lastCompletion().spacingBroken, 2);
+    EXPECT_FALSE(run->lastCompletion().relaxed);
+}
+
 // Schools without a timetable: the stage names the culprit and writes nothing.
 struct ImpossibleCase
 {

@@ -393,6 +393,39 @@ TEST(SchoolChecker, FindsFaultsPlantedIntoASoundSchool)
                  }
              }
          }},
+        {"a two-lesson subject's lessons on one day", u"two lessons at"_s,
+         [&](test::LoadedSchool &s) {
+             // Move the second lesson next to the first, swapping it with whatever the
+             // teacher has there.
+             for (const MasterRec &t : s.staff) {
+                 std::map<int, std::vector<int>> byEntry;
+                 for (const auto &[slot, entry] : singles(s, t))
+                     byEntry[entry].push_back(slot);
+                 TableRec &week = s.solution.at(t.id);
+                 for (const auto &[entry, times] : byEntry) {
+                     if (times.size() != 2 || t.assign[entry].consecutive == 1)
+                         continue;
+                     const int next = times[0] % 8 == 0 ? times[0] - 1 : times[0] + 1;
+                     std::swap(week.slot[next], week.slot[times[1]]);
+                     return;
+                 }
+             }
+         }},
+        {"six lessons on one day", u"lessons on day"_s,
+         [&](test::LoadedSchool &s) {
+             // Fill a teacher's free periods of one day with copies of one of the teacher's
+             // lessons.
+             for (const MasterRec &t : s.staff) {
+                 const auto found = singles(s, t);
+                 if (found.empty())
+                     continue;
+                 TableRec &week = s.solution.at(t.id);
+                 const int day = (found[0].first - 1) / 8;
+                 for (int p = 1; p <= 6; ++p)
+                     week.slot[day * 8 + p] = week.slot[found[0].first];
+                 return;
+             }
+         }},
         {"a lesson already in Table.Dat", u"already holds"_s,
          [&](test::LoadedSchool &s) {
              const MasterRec &t = s.staff[5];

@@ -350,6 +350,56 @@ QStringList checkSchool(const LoadedSchool &school)
                                                     week2.slot[slot].label.isEmpty());
         }
     }
+    // ---- the maker's day rules: the planted week must be one the maker may produce ----
+    auto dayOfSlot = [](int slot) { return (slot - 1) / 8 + 1; };
+    std::map<int, std::map<int, int>> lessonsADay; // staff number -> day -> lessons
+    for (const auto &[code, times] : groupSlots) {
+        const TenkaiRec &g = school.groups.at(groupByCode[code]);
+        for (int k = 0; k < 15; ++k) {
+            for (int slot : times)
+                lessonsADay[g.teacher[k]][dayOfSlot(slot)] += g.teacher[k] > 0 ? 1 : 0;
+        }
+    }
+    for (const MasterRec &t : school.staff) {
+        // (class code) -> starts a week, and the days with a start
+        std::map<QString, int> starts;
+        std::map<QString, std::map<int, int>> startsADay;
+        for (int k = 0; k < 20; ++k) {
+            const TantouEntry &e = t.assign[k];
+            int g = 0;
+            int c = 0;
+            if (e.isFree() || !parseClass(e.classCode, &g, &c))
+                continue;
+            std::vector<int> planted = entrySlots[{t.id, k}];
+            std::sort(planted.begin(), planted.end());
+            starts[e.classCode] += e.consecutive == 1 ? e.periods / 2 : e.periods;
+            for (std::size_t i = 0; i < planted.size(); ++i) {
+                ++lessonsADay[t.id][dayOfSlot(planted[i])];
+                if (e.consecutive != 1 || i % 2 == 0)
+                    ++startsADay[e.classCode][dayOfSlot(planted[i])];
+            }
+            if (e.periods == 2 && e.consecutive != 1 && planted.size() == 2) {
+                const int apart = dayOfSlot(planted[1]) - dayOfSlot(planted[0]);
+                const int p0 = (planted[0] - 1) % 8 + 1;
+                const int p1 = (planted[1] - 1) % 8 + 1;
+                if (apart < 2 || apart > 3 || p0 == p1 || (p0 > 5 && p1 > 5))
+                    problem(u"%1 %2 %3: two lessons at %4 and %5"_s.arg(
+                        t.name, e.classCode, e.subject, slotName(planted[0]),
+                        slotName(planted[1])));
+            }
+        }
+        for (const auto &[code, days] : startsADay) {
+            for (const auto &[day, count] : days) {
+                if (count > 1 && starts[code] <= 5)
+                    problem(u"%1 teaches %2 twice on day %3"_s.arg(t.name, code).arg(day));
+            }
+        }
+        for (const auto &[day, count] : lessonsADay[t.id]) {
+            if (count > 5)
+                problem(u"%1 has %2 lessons on day %3"_s.arg(t.name).arg(count).arg(day));
+        }
+    }
+
     bool fixedGroup = false;
     bool consecutiveGroup = false;
     for (const auto &[code, number] : groupByCode) {
