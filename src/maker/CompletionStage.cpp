@@ -11,9 +11,11 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,6 +34,8 @@ constexpr int kKeepingConflicts = 20000;
 // often the subjects still breaking it are tried.
 constexpr int kRepairConflicts = 1000;
 constexpr int kRepairRounds = 3;
+// Random seed of the second of two searches that race.
+constexpr int kSecondSeed = 7;
 
 int dayOfSlot(int s)
 {
@@ -230,12 +234,15 @@ private:
     std::vector<int> m_clauses;
 };
 
-// Stops the solver at the stop flag or the end of the time budget, and shows the time.
+// Stops the solver at the stop flag, the end of the time budget or, for one of two searches
+// side by side, when the other has won; the search on the maker's own thread shows the time.
 class Budget : public CaDiCaL::Terminator
 {
 public:
-    Budget(MakerWorkspace &work, const QElapsedTimer &clock, qint64 limitMs)
-        : m_work(work), m_clock(clock), m_limitMs(limitMs)
+    Budget(MakerWorkspace &work, const QElapsedTimer &clock, qint64 limitMs, bool showsTime,
+           const std::atomic<bool> &otherWon)
+        : m_work(work), m_clock(clock), m_limitMs(limitMs), m_showsTime(showsTime),
+          m_otherWon(otherWon)
     {
     }
     bool terminate() override
@@ -244,24 +251,32 @@ public:
             stopped = true;
             return true;
         }
+        if (m_otherWon.load()) {
+            cancelled = true;
+            return true;
+        }
         const qint64 ms = m_clock.elapsed();
         if (ms >= m_limitMs) {
             outOfTime = true;
             return true;
         }
-        if (ms / 1000 != m_shown) {
+        if (m_showsTime && ms / 1000 != m_shown) {
             m_shown = ms / 1000;
             m_work.setLabel2(MakerTexts::CompletionSearching(static_cast<int>(m_shown)));
         }
         return false;
     }
+    bool halted() const { return stopped || outOfTime || cancelled; }
     bool stopped = false;
     bool outOfTime = false;
+    bool cancelled = false;
 
 private:
     MakerWorkspace &m_work;
     const QElapsedTimer &m_clock;
     qint64 m_limitMs;
+    bool m_showsTime;
+    const std::atomic<bool> &m_otherWon;
     qint64 m_shown = 0;
 };
 
@@ -980,7 +995,7 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int con
         else if (conflicts > 0)
             solver.limit("conflicts", conflicts);
         const int answer = solver.solve();
-        if (answer == 0 && assumed && !budget.stopped && !budget.outOfTime) {
+        if (answer == 0 && assumed && !budget.halted()) {
             std::fill(gone.begin(), gone.end(), 1);
             continue;
         }
@@ -1084,7 +1099,7 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
     for (int round = 0; round < kRepairRounds; ++round) {
         bool mended = false;
         for (std::size_t b = 0; b < units.size(); ++b) {
-            if (!broken[b] || budget.stopped || budget.outOfTime)
+            if (!broken[b] || budget.halted())
                 continue;
             mended = tryMove(b, false) || tryMove(b, true) || mended;
         }
@@ -1092,6 +1107,55 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
             break;
     }
     return static_cast<int>(std::count(broken.begin(), broken.end(), 1));
+}
+
+// One search of the week under the given day rules, from the earlier placements.
+struct WeekSearch
+{
+    int answer = 0; // as solveKeeping
+    Answer chosen;  // with an answer
+    int spacingBroken = 0;
+};
+
+// `second`: a search that races another on the same rules, started differently (its own random
+// seed, the earlier placements only as first choices) so that the two do not run alike.
+WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
+                      bool second = false)
+{
+    WeekSearch out;
+    CaDiCaL::Solver solver;
+    // Tuned for problems that have an answer: the usual case.
+    solver.configure("sat");
+    solver.set("quiet", 1);
+    if (second)
+        solver.set("seed", kSecondSeed);
+    Problem problem(model, solver, false, dayRules);
+    // Start from where the earlier steps put things, and keep as many of those placements as
+    // the week allows.
+    std::vector<int> hints;
+    for (const Unit &u : model.units) {
+        for (std::size_t i = 0; i < u.starts.size(); ++i) {
+            const bool hinted = u.hints.count(u.starts[i]) > 0;
+            solver.phase(hinted ? u.vars[i] : -u.vars[i]);
+            if (hinted)
+                hints.push_back(u.vars[i]);
+        }
+    }
+    if (second)
+        hints.clear();
+    solver.connect_terminator(&budget);
+    out.answer =
+        solveKeeping(solver, hints, dayRules == DayRules::Kept ? kStrictConflicts : 0, budget);
+    if (out.answer == 10) {
+        out.chosen = readAnswer(solver, model);
+        if (dayRules == DayRules::SpacingLoose) {
+            if (shown)
+                shown->setLabel2(MakerTexts::CompletionRepairing());
+            out.spacingBroken = repairSpacing(solver, model, budget, out.chosen);
+        }
+    }
+    solver.disconnect_terminator();
+    return out;
 }
 
 } // namespace
@@ -1125,64 +1189,72 @@ CompletionResult CompletionStage::run()
     if (!result.explanation.isEmpty())
         return finish(CompletionResult::Status::Impossible);
 
-    Budget budget(s, clock, limitMs);
-    int answer = 0;
-    // The teachers' day rules are loosened step by step where the week has no room for them:
-    // first every rule holds; then the spacing of two-lesson subjects only where the week
-    // allows, repaired afterwards as far as it goes; last only the rules of teachers, classes
-    // and rooms. A week that keeps every rule is found within a few thousand conflicts on
-    // every ordinary school tried, while a proof that none exists can take minutes: the
-    // first search is bounded.
-    bool undecided = false;
-    for (const DayRules dayRules : {DayRules::Kept, DayRules::SpacingLoose, DayRules::Left}) {
-        if (dayRules != DayRules::Kept && answer != 20 && !undecided)
-            break;
-        auto solver = std::make_unique<CaDiCaL::Solver>();
-        // Tuned for problems that have an answer: the usual case.
-        solver->configure("sat");
-        solver->set("quiet", 1);
-        Problem problem(model, *solver, false, dayRules);
-        // Start from where the earlier steps put things, and keep as many of those
-        // placements as the week allows.
-        std::vector<int> hints;
-        for (const Unit &u : model.units) {
-            for (std::size_t i = 0; i < u.starts.size(); ++i) {
-                const bool hinted = u.hints.count(u.starts[i]) > 0;
-                solver->phase(hinted ? u.vars[i] : -u.vars[i]);
-                if (hinted)
-                    hints.push_back(u.vars[i]);
-            }
-        }
-        solver->connect_terminator(&budget);
-        answer =
-            solveKeeping(*solver, hints, dayRules == DayRules::Kept ? kStrictConflicts : 0, budget);
-        undecided = answer == 0 && !budget.outOfTime && !budget.stopped;
-        if (answer != 10) {
-            solver->disconnect_terminator();
-            continue;
-        }
-        Answer chosen = readAnswer(*solver, model);
-        if (dayRules == DayRules::SpacingLoose) {
-            s.setLabel2(MakerTexts::CompletionRepairing());
-            result.spacingBroken = repairSpacing(*solver, model, budget, chosen);
-        }
-        solver->disconnect_terminator();
+    // The teachers' day rules are loosened where the week has no room for them. On the
+    // maker's thread a search lets the spacing of two-lesson subjects go and moves it back
+    // afterwards as far as it goes. Beside it a search keeps every rule: on a school with room
+    // to spare it finds its week at once. It is bounded, since a proof that no such week
+    // exists can take minutes; when it gives up, its thread races the first search with a
+    // second one like it, and the week of whichever ends first is taken. When no search has
+    // a week, only the rules of teachers, classes and rooms are kept.
+    std::atomic<bool> helperWon{false}; // the second thread has a week: the first stops
+    std::atomic<bool> looseDone{false}; // the first search ended
+    std::atomic<bool> looseWon{false};  // ... with every spacing kept
+    Budget budget(s, clock, limitMs, true, helperWon);
+    Budget strictBudget(s, clock, limitMs, false, looseWon);
+    Budget raceBudget(s, clock, limitMs, false, looseDone);
+    Model helperModel = model; // its own variables
+    WeekSearch loose;
+    WeekSearch helper;
+    bool helperStrict = false;
+    {
+        std::thread helperThread([&] {
+            helper = searchWeek(helperModel, DayRules::Kept, strictBudget, nullptr);
+            helperStrict = helper.answer == 10;
+            if (!helperStrict && !strictBudget.halted() && !looseDone)
+                helper = searchWeek(helperModel, DayRules::SpacingLoose, raceBudget, nullptr, true);
+            helperWon = helper.answer == 10;
+        });
+        loose = searchWeek(model, DayRules::SpacingLoose, budget, &s);
+        looseWon = loose.answer == 10 && loose.spacingBroken == 0;
+        looseDone = true;
+        helperThread.join();
+    }
+    const Model *answered = nullptr;
+    const WeekSearch *found = nullptr;
+    const bool helperBetter = helper.answer == 10 && (helperStrict || loose.answer != 10 ||
+                                                      helper.spacingBroken < loose.spacingBroken);
+    if (helperBetter) {
+        answered = &helperModel;
+        found = &helper;
+    } else if (loose.answer == 10) {
+        answered = &model;
+        found = &loose;
+    } else if (!budget.stopped && !budget.outOfTime) {
+        s.setLabel2(MakerTexts::CompletionSearching(static_cast<int>(clock.elapsed() / 1000)));
+        budget.cancelled = false;
+        loose = searchWeek(model, DayRules::Left, budget, &s);
+        result.relaxed = true;
+        answered = &model;
+        found = loose.answer == 10 ? &loose : nullptr;
+    }
+    if (found) {
         if (s.StopFlag())
             return finish(CompletionResult::Status::Stopped);
+        result.spacingBroken = found->spacingBroken;
         // Write the answer, all or nothing.
         s.setLabel2(MakerTexts::CompletionWriting());
         PendingWeeks pending(s.timetable());
-        for (const auto &[id, periods] : model.movable) {
+        for (const auto &[id, periods] : answered->movable) {
             Week &w = pending.edit(id);
             for (int x : periods)
                 MakerWorkspace::emptySlot(w.slot[x]);
         }
         const SchoolRecords &school = s.school();
-        for (std::size_t n = 0; n < model.units.size(); ++n) {
-            const Unit &u = model.units[n];
+        for (std::size_t n = 0; n < answered->units.size(); ++n) {
+            const Unit &u = answered->units[n];
             const bool pairFixed =
                 !u.group && school.master(u.record).assign[u.entry].consecutive == 1;
-            for (const std::size_t i : chosen[n]) {
+            for (const std::size_t i : found->chosen[n]) {
                 result.lessons += u.length;
                 if (u.hints.count(u.starts[i]))
                     result.kept += u.length;
@@ -1202,10 +1274,10 @@ CompletionResult CompletionStage::run()
         if (!pending.commit())
             throw MakerWriteError{pending.lastError()};
         s.markTableChanged();
-        result.relaxed = dayRules == DayRules::Left;
         s.setLabel2(MakerTexts::Success());
         return finish(CompletionResult::Status::Complete);
     }
+    result.relaxed = false;
     if (budget.stopped)
         return finish(CompletionResult::Status::Stopped);
     if (budget.outOfTime) {

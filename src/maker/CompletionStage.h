@@ -49,7 +49,8 @@ struct CompletionResult
 // answer.
 //
 // The timetable is written once, at the end, all or nothing. The stop flag and the time
-// budget (MakerOptions::completionSeconds) are tested while the search runs.
+// budget (MakerOptions::completionSeconds) are tested while the search runs. Two searches run
+// side by side on a thread of their own each; run() returns when both have ended.
 class CompletionStage
 {
 public:
