@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +37,9 @@ constexpr int kRepairConflicts = 1000;
 constexpr int kRepairRounds = 3;
 // Random seed of the second of two searches that race.
 constexpr int kSecondSeed = 7;
+// How long the search that keeps every day rule runs alone before the one that loosens the
+// spacing starts beside it.
+constexpr qint64 kStrictAloneMs = 300;
 
 int dayOfSlot(int s)
 {
@@ -1189,13 +1193,14 @@ CompletionResult CompletionStage::run()
     if (!result.explanation.isEmpty())
         return finish(CompletionResult::Status::Impossible);
 
-    // The teachers' day rules are loosened where the week has no room for them. On the
-    // maker's thread a search lets the spacing of two-lesson subjects go and moves it back
-    // afterwards as far as it goes. Beside it a search keeps every rule: on a school with room
-    // to spare it finds its week at once. It is bounded, since a proof that no such week
-    // exists can take minutes; when it gives up, its thread races the first search with a
-    // second one like it, and the week of whichever ends first is taken. When no search has
-    // a week, only the rules of teachers, classes and rooms are kept.
+    // The teachers' day rules are loosened where the week has no room for them. A search on a
+    // second thread keeps every rule: on a school with room to spare it finds its week at
+    // once. It is bounded, since a proof that no such week exists can take minutes; when it
+    // gives up, its thread starts a search that lets the spacing of two-lesson subjects go
+    // and moves it back afterwards as far as it goes. The maker's thread starts one as well
+    // once the first has run alone a while; the two start differently, and the week of
+    // whichever ends first is taken. When no search has a week, only the rules of teachers,
+    // classes and rooms are kept.
     std::atomic<bool> helperWon{false}; // the second thread has a week: the first stops
     std::atomic<bool> looseDone{false}; // the first search ended
     std::atomic<bool> looseWon{false};  // ... with every spacing kept
@@ -1207,15 +1212,27 @@ CompletionResult CompletionStage::run()
     WeekSearch helper;
     bool helperStrict = false;
     {
+        std::atomic<bool> strictEnded{false};
         std::thread helperThread([&] {
             helper = searchWeek(helperModel, DayRules::Kept, strictBudget, nullptr);
             helperStrict = helper.answer == 10;
-            if (!helperStrict && !strictBudget.halted() && !looseDone)
+            helperWon = helperStrict;
+            strictEnded = true;
+            if (!helperStrict && !strictBudget.halted() && !looseDone) {
                 helper = searchWeek(helperModel, DayRules::SpacingLoose, raceBudget, nullptr, true);
-            helperWon = helper.answer == 10;
+                helperWon = helper.answer == 10;
+            }
         });
-        loose = searchWeek(model, DayRules::SpacingLoose, budget, &s);
-        looseWon = loose.answer == 10 && loose.spacingBroken == 0;
+        // The search that keeps every rule runs alone at first: most schools have their week
+        // from it before a second search would have been built, and two searches at once run
+        // slower each.
+        const qint64 alone = clock.elapsed() + kStrictAloneMs;
+        while (!strictEnded && clock.elapsed() < alone && !s.StopFlag())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!helperWon) {
+            loose = searchWeek(model, DayRules::SpacingLoose, budget, &s);
+            looseWon = loose.answer == 10 && loose.spacingBroken == 0;
+        }
         looseDone = true;
         helperThread.join();
     }
