@@ -752,12 +752,14 @@ public:
     std::vector<Guard> guards;
 
 private:
-    int guard(const QString &text)
+    // The text is only made for a guarded problem: an unguarded one may be built on a second
+    // thread, away from the school's names.
+    template <typename Text> int guard(Text &&text)
     {
         if (!m_guarded)
             return 0;
         const int lit = m_enc.newVar();
-        guards.push_back({lit, text});
+        guards.push_back({lit, text()});
         return lit;
     }
     void build();
@@ -771,7 +773,7 @@ private:
 
 void Problem::unitRules(Unit &u)
 {
-    const int g = guard(m_model.unitName(u));
+    const int g = guard([&] { return m_model.unitName(u); });
     const bool loose = m_dayRules == DayRules::Left && !u.group;
     const int perDay = loose ? u.count : u.perDay;
     std::map<int, std::vector<int>> byDay;
@@ -865,7 +867,8 @@ void Problem::build()
         unitRules(u);
         for (int s : u.forced) {
             const auto it = std::find(u.starts.begin(), u.starts.end(), s);
-            const int fg = guard(MakerTexts::CompletionFixedPlacement(u.code, m_model.slotText(s)));
+            const int fg = guard(
+                [&] { return MakerTexts::CompletionFixedPlacement(u.code, m_model.slotText(s)); });
             m_enc.clause({u.vars[it - u.starts.begin()]}, fg);
         }
     }
@@ -912,7 +915,7 @@ void Problem::build()
     }
 
     for (const auto &[id, cover] : teachers) {
-        const int g = guard(MakerTexts::CompletionTeacher(m_model.teacherName(id)));
+        const int g = guard([&] { return MakerTexts::CompletionTeacher(m_model.teacherName(id)); });
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
         if (m_dayRules == DayRules::Left)
@@ -949,12 +952,12 @@ void Problem::build()
         }
     }
     for (const auto &[c, cover] : classes) {
-        const int g = guard(MakerTexts::CompletionClass(classText(c)));
+        const int g = guard([&] { return MakerTexts::CompletionClass(classText(c)); });
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
     }
     for (const auto &[room, cover] : rooms) {
-        const int g = guard(MakerTexts::CompletionRoom(m_model.roomText(room)));
+        const int g = guard([&] { return MakerTexts::CompletionRoom(m_model.roomText(room)); });
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
     }
