@@ -127,7 +127,7 @@ QString AdjustmentPass::periodTaken(const FailureRow &row, int teacher, int e)
     MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     const PersonalTimetable &personal = s.personal();
-    const TimetableSource &timetable = s.timetable();
+    const MakerTimetable &timetable = s.timetable();
     const QString label = slotLabelOf(row.subject);
     for (int k = 1; k <= 6; ++k) {
         for (int j = 1; j <= s.periodCount(k); ++j) {
@@ -142,11 +142,11 @@ QString AdjustmentPass::periodTaken(const FailureRow &row, int teacher, int e)
                 continue;
             const int g = slotIndex(k, j);
             for (int m = 1; m <= 100; ++m) {
-                const TableSlot there = timetable.slot(m, g);
+                const TableSlot &there = timetable.slotRef(m, g);
                 // Exactly this class (1-1 is not 1-10), never a homeroom, never over
                 // anything the colleague has at the class's free period.
                 if (there.isFixed() || there.code != row.classCode ||
-                    containsLhrAnyCase(there.label) || !timetable.slot(m, e).isEmpty())
+                    containsLhrAnyCase(there.label) || !timetable.slotRef(m, e).isEmpty())
                     continue;
                 if (s.school().IdIndex(m) == 0)
                     continue;
