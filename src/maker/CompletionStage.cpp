@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <map>
 #include <memory>
 #include <set>
@@ -1216,14 +1217,25 @@ CompletionResult CompletionStage::run()
     bool helperStrict = false;
     {
         std::atomic<bool> strictEnded{false};
+        // A failure on either thread (out of memory) ends both searches and is raised here.
+        std::exception_ptr helperError;
+        std::exception_ptr ownError;
         std::thread helperThread([&] {
-            helper = searchWeek(helperModel, DayRules::Kept, strictBudget, nullptr);
-            helperStrict = helper.answer == 10;
-            helperWon = helperStrict;
-            strictEnded = true;
-            if (!helperStrict && !strictBudget.halted() && !looseDone) {
-                helper = searchWeek(helperModel, DayRules::SpacingLoose, raceBudget, nullptr, true);
-                helperWon = helper.answer == 10;
+            try {
+                helper = searchWeek(helperModel, DayRules::Kept, strictBudget, nullptr);
+                helperStrict = helper.answer == 10;
+                helperWon = helperStrict;
+                strictEnded = true;
+                if (!helperStrict && !strictBudget.halted() && !looseDone) {
+                    helper =
+                        searchWeek(helperModel, DayRules::SpacingLoose, raceBudget, nullptr, true);
+                    helperWon = helper.answer == 10;
+                }
+            } catch (...) {
+                helperError = std::current_exception();
+                helper = WeekSearch{};
+                strictEnded = true;
+                helperWon = true;
             }
         });
         // The search that keeps every rule runs alone at first: most schools have their week
@@ -1232,12 +1244,21 @@ CompletionResult CompletionStage::run()
         const qint64 alone = clock.elapsed() + kStrictAloneMs;
         while (!strictEnded && clock.elapsed() < alone && !s.StopFlag())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (!helperWon) {
-            loose = searchWeek(model, DayRules::SpacingLoose, budget, &s);
-            looseWon = loose.answer == 10 && loose.spacingBroken == 0;
+        try {
+            if (!helperWon) {
+                loose = searchWeek(model, DayRules::SpacingLoose, budget, &s);
+                looseWon = loose.answer == 10 && loose.spacingBroken == 0;
+            }
+        } catch (...) {
+            ownError = std::current_exception();
+            looseWon = true;
         }
         looseDone = true;
         helperThread.join();
+        if (ownError)
+            std::rethrow_exception(ownError);
+        if (helperError)
+            std::rethrow_exception(helperError);
     }
     const Model *answered = nullptr;
     const WeekSearch *found = nullptr;
