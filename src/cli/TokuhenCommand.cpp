@@ -3,7 +3,7 @@
 #include "cli/TokuhenCommand.h"
 
 #include "data/TextUtil.h"
-#include "special/OpenTokuhen.h"
+#include "special/OpenTimetable.h"
 #include "special/TokuhenStore.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/OpenTokuhen.h"
-#include "special/TokuhenEvents.h"
+#include "special/EventDays.h"
+#include "special/OpenTimetable.h"
 
 using namespace Qt::Literals::StringLiterals;
 

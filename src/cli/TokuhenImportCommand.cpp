@@ -2,8 +2,8 @@
 
 #include "board/RegularTimetable.h"
 #include "cli/TokuhenCommand.h"
-#include "special/OpenTokuhen.h"
-#include "special/TokuhenImport.h"
+#include "special/OpenTimetable.h"
+#include "special/WeekImport.h"
 
 using namespace Qt::Literals::StringLiterals;
 

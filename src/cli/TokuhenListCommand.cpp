@@ -2,7 +2,7 @@
 
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/TokuhenSettings.h"
+#include "special/FolderSettings.h"
 #include "special/TokuhenStore.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,8 +1,8 @@
 #include "special/TokuhenStore.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/OpenTokuhen.h"
-#include "special/TokuhenSettings.h"
+#include "special/FolderSettings.h"
+#include "special/OpenTimetable.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "board/RegularTimetable.h"
 #include "core/AppContext.h"
-#include "special/OpenTokuhen.h"
-#include "special/TokuhenImport.h"
+#include "special/OpenTimetable.h"
+#include "special/WeekImport.h"
 #include "ui/screens/SheetGrid.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "board/TokuhenTimetableProvider.h"
 #include "lessons/screens/frmKamoku.h"
 #include "print/screens/PrintTarget.h"
-#include "special/OpenTokuhen.h"
+#include "special/OpenTimetable.h"
 #include "special/screens/TokuhenScreens.h"
 #include "special/TokuhenStore.h"
 #include "support/gui/ModalAnswerer.h"

@@ -1,5 +1,5 @@
 #include "special/screens/frmTrs.h"
-#include "special/OpenTokuhen.h"
+#include "special/OpenTimetable.h"
 #include "special/TokuhenStore.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"

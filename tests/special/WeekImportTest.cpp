@@ -1,6 +1,6 @@
-#include "special/TokuhenImport.h"
+#include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/OpenTokuhen.h"
+#include "special/OpenTimetable.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 
@@ -15,10 +15,10 @@ using soranowa::test::TestSchool;
 
 namespace {
 
-class TokuhenImportTest : public ::testing::Test
+class WeekImportTest : public ::testing::Test
 {
 protected:
-    TokuhenImportTest()
+    WeekImportTest()
     {
         school.periods({6, 6, 6, 6, 5});
         school.teacher(7, u"山田"_s).assign(u"1-3"_s, u"数学"_s, 3).assign(u"1-4"_s, u"数学"_s, 2);
@@ -50,7 +50,7 @@ protected:
     TokuhenTimetable special{table2};
 };
 
-TEST_F(TokuhenImportTest, CopiesTheMappedPeriodsWithClosedMarksAndFixedFlags)
+TEST_F(WeekImportTest, CopiesTheMappedPeriodsWithClosedMarksAndFixedFlags)
 {
     ImportMapping m;
     m.slot[3] = {5, 5}; // day 1 period 3 <- Friday period 5
@@ -67,7 +67,7 @@ TEST_F(TokuhenImportTest, CopiesTheMappedPeriodsWithClosedMarksAndFixedFlags)
     EXPECT_EQ(fileHash(school.folder() + u"Table.Dat"_s), regularBefore);
 }
 
-TEST_F(TokuhenImportTest, SkipsRowsOutOfRange)
+TEST_F(WeekImportTest, SkipsRowsOutOfRange)
 {
     struct Case
     {
@@ -94,7 +94,7 @@ TEST_F(TokuhenImportTest, SkipsRowsOutOfRange)
     }
 }
 
-TEST_F(TokuhenImportTest, KeepOptionKeepsEventsClosedPeriodsAndMeetings)
+TEST_F(WeekImportTest, KeepOptionKeepsEventsClosedPeriodsAndMeetings)
 {
     Week w = special.week(7);
     w.slot[1] = {u"1-#A"_s, u"始業式"_s, u"0"_s};
@@ -115,7 +115,7 @@ TEST_F(TokuhenImportTest, KeepOptionKeepsEventsClosedPeriodsAndMeetings)
     EXPECT_TRUE(special.slot(7, 2).isEmpty());
 }
 
-TEST_F(TokuhenImportTest, DefaultsFollowTheDatesAndTwiceIsLikeOnce)
+TEST_F(WeekImportTest, DefaultsFollowTheDatesAndTwiceIsLikeOnce)
 {
     const ImportMapping m = ImportMapping::defaults(settings);
     EXPECT_EQ(m.slot[1].weekday, 1);
@@ -133,7 +133,7 @@ TEST_F(TokuhenImportTest, DefaultsFollowTheDatesAndTwiceIsLikeOnce)
     EXPECT_EQ(special.slot(12, 30).label, QString()); // Thursday is not imported
 }
 
-TEST_F(TokuhenImportTest, MapDayCopiesAWeekdayIntoADay)
+TEST_F(WeekImportTest, MapDayCopiesAWeekdayIntoADay)
 {
     ImportMapping m;
     m.mapDay(settings, 2, 4); // Thursday into day 2 (4 periods)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/TokuhenSettings.h"
+#include "special/FolderSettings.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "special/TokuhenEvents.h"
+#include "special/EventDays.h"
 
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"

@@ -1,4 +1,4 @@
-#include "special/TokuhenImport.h"
+#include "special/WeekImport.h"
 
 #include "board/TimetableSource.h"
 #include "data/Records.h"

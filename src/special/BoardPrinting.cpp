@@ -1,7 +1,7 @@
-#include "special/TokuhenPrint.h"
+#include "special/BoardPrinting.h"
 
 #include "print/PrintJob.h"
-#include "special/TokuhenSettings.h"
+#include "special/FolderSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
