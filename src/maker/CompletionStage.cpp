@@ -1066,8 +1066,11 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
             byClass[c].push_back(n);
     }
     std::vector<char> broken(units.size(), 0);
-    for (std::size_t n = 0; n < units.size(); ++n)
-        broken[n] = breaksSpacing(units[n], chosen[n]);
+    auto findBroken = [&] {
+        for (std::size_t n = 0; n < units.size(); ++n)
+            broken[n] = breaksSpacing(units[n], chosen[n]);
+    };
+    findBroken();
     std::vector<char> movable(units.size(), 0);
     // True when the unit b now keeps its spacing.
     auto tryMove = [&](std::size_t b, bool wide) {
@@ -1100,8 +1103,7 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
         if (solver.solve() != 10)
             return false;
         chosen = readAnswer(solver, model);
-        for (std::size_t n = 0; n < units.size(); ++n)
-            broken[n] = breaksSpacing(units[n], chosen[n]);
+        findBroken();
         return true;
     };
     for (int round = 0; round < kRepairRounds; ++round) {
@@ -1260,39 +1262,36 @@ CompletionResult CompletionStage::run()
         if (helperError)
             std::rethrow_exception(helperError);
     }
-    const Model *answered = nullptr;
+    // Both models list the same units with the same starts: an answer reads on either.
     const WeekSearch *found = nullptr;
-    const bool helperBetter = helper.answer == 10 && (helperStrict || loose.answer != 10 ||
-                                                      helper.spacingBroken < loose.spacingBroken);
-    if (helperBetter) {
-        answered = &helperModel;
+    WeekSearch left;
+    if (helper.answer == 10 &&
+        (helperStrict || loose.answer != 10 || helper.spacingBroken < loose.spacingBroken)) {
         found = &helper;
     } else if (loose.answer == 10) {
-        answered = &model;
         found = &loose;
     } else if (!budget.stopped && !budget.outOfTime) {
         s.setLabel2(MakerTexts::CompletionSearching(static_cast<int>(clock.elapsed() / 1000)));
-        budget.cancelled = false;
-        loose = searchWeek(model, DayRules::Left, budget, &s);
-        result.relaxed = true;
-        answered = &model;
-        found = loose.answer == 10 ? &loose : nullptr;
+        left = searchWeek(model, DayRules::Left, budget, &s);
+        if (left.answer == 10)
+            found = &left;
     }
     if (found) {
         if (s.StopFlag())
             return finish(CompletionResult::Status::Stopped);
         result.spacingBroken = found->spacingBroken;
+        result.relaxed = found == &left;
         // Write the answer, all or nothing.
         s.setLabel2(MakerTexts::CompletionWriting());
         PendingWeeks pending(s.timetable());
-        for (const auto &[id, periods] : answered->movable) {
+        for (const auto &[id, periods] : model.movable) {
             Week &w = pending.edit(id);
             for (int x : periods)
                 MakerWorkspace::emptySlot(w.slot[x]);
         }
         const SchoolRecords &school = s.school();
-        for (std::size_t n = 0; n < answered->units.size(); ++n) {
-            const Unit &u = answered->units[n];
+        for (std::size_t n = 0; n < model.units.size(); ++n) {
+            const Unit &u = model.units[n];
             const bool pairFixed =
                 !u.group && school.master(u.record).assign[u.entry].consecutive == 1;
             for (const std::size_t i : found->chosen[n]) {
@@ -1318,7 +1317,6 @@ CompletionResult CompletionStage::run()
         s.setLabel2(MakerTexts::Success());
         return finish(CompletionResult::Status::Complete);
     }
-    result.relaxed = false;
     if (budget.stopped)
         return finish(CompletionResult::Status::Stopped);
     if (budget.outOfTime) {
