@@ -11,9 +11,11 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -134,13 +136,21 @@ public:
             m_clauses.push_back(-guard);
         m_clauses.push_back(0);
     }
-    void flush()
+    // Hands the clauses to the solver; false when `abort` ends it first (the solver then holds
+    // part of them and is of no further use). Handing them over is most of the time a search
+    // takes to set up: a search that has lost its race stops here.
+    bool flush(CaDiCaL::Terminator *abort = nullptr)
     {
         m_solver.reserve(m_vars);
-        for (int l : m_clauses)
-            m_solver.add(l);
+        constexpr std::size_t kBetweenChecks = 1 << 14;
+        for (std::size_t i = 0; i < m_clauses.size(); ++i) {
+            if (abort && i % kBetweenChecks == 0 && abort->terminate())
+                return false;
+            m_solver.add(m_clauses[i]);
+        }
         m_clauses.clear();
         m_clauses.shrink_to_fit();
+        return true;
     }
 
     // At most k of lits are true (sequential counter); a literal listed twice counts twice.
@@ -737,13 +747,18 @@ enum class DayRules
 class Problem
 {
 public:
-    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, DayRules dayRules)
+    // `abort` may end the building early: see complete().
+    Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, DayRules dayRules,
+            CaDiCaL::Terminator *abort = nullptr)
         : m_model(model), m_enc(solver), m_guarded(guarded),
           m_dayRules(guarded ? DayRules::Left : dayRules)
     {
         build();
-        m_enc.flush();
+        m_complete = m_enc.flush(abort);
     }
+
+    // False when the building was ended early: the solver must not be asked.
+    bool complete() const { return m_complete; }
 
     struct Guard
     {
@@ -770,6 +785,7 @@ private:
     Encoder m_enc;
     bool m_guarded;
     DayRules m_dayRules;
+    bool m_complete = false;
 };
 
 void Problem::unitRules(Unit &u)
@@ -884,7 +900,7 @@ void Problem::build()
     // (teacher, class) -> day -> starts of the teacher's lessons with the class
     std::map<std::pair<int, int>, std::map<int, std::vector<int>>> teacherClassDays;
     std::map<std::pair<int, int>, int> teacherClassStarts, teacherClassUnits;
-    std::map<int, std::vector<const Unit *>> teacherUnits;
+    std::map<int, std::vector<const Unit *>> teacherUnits, classUnits;
     for (const Unit &u : m_model.units) {
         for (std::size_t i = 0; i < u.starts.size(); ++i) {
             for (int k = 0; k < u.length; ++k) {
@@ -901,8 +917,10 @@ void Problem::build()
             teacherUnits[id].push_back(&u);
             teachers[id].demand += u.count * u.length;
         }
-        for (int c : u.classes)
+        for (int c : u.classes) {
+            classUnits[c].push_back(&u);
             classes[c].demand += u.count * u.length;
+        }
         for (int room : u.rooms)
             rooms[room].demand += u.count * u.length;
         if (!u.group) {
@@ -962,16 +980,41 @@ void Problem::build()
         for (const auto &[s, lits] : cover.bySlot)
             m_enc.atMost(lits, 1, g);
     }
+    if (m_guarded)
+        return;
     // A class, teacher or room whose lessons fill the periods open to it is busy in every
     // one of them: said outright, the solver need not find it out by search.
-    if (!m_guarded) {
-        for (const auto *resources : {&teachers, &classes, &rooms}) {
-            for (const auto &[key, cover] : *resources) {
-                if (cover.demand != static_cast<int>(cover.bySlot.size()))
-                    continue;
-                for (const auto &[s, lits] : cover.bySlot)
-                    m_enc.clause(lits);
+    for (const auto *resources : {&teachers, &classes, &rooms}) {
+        for (const auto &[key, cover] : *resources) {
+            if (cover.demand != static_cast<int>(cover.bySlot.size()))
+                continue;
+            for (const auto &[s, lits] : cover.bySlot)
+                m_enc.clause(lits);
+        }
+    }
+    // The same by the day, for classes: no more lessons on a day than the periods it has
+    // open, and as many as that where the lessons fill the week. The day rules have the
+    // solver choose days before periods; these counts tell it at once that a class's day is
+    // full, where one lesson a period alone has it try every way the lessons could share the
+    // periods. (Teachers and rooms, with free periods to spare, gain nothing by them.)
+    for (const auto &[c, cover] : classes) {
+        const bool fills = cover.demand == static_cast<int>(cover.bySlot.size());
+        std::array<int, 7> open{};
+        for (const auto &entry : cover.bySlot)
+            ++open[dayOfSlot(entry.first)];
+        for (int d = 1; d <= 6; ++d) {
+            std::vector<int> lits;
+            for (const Unit *u : classUnits[c]) {
+                const auto it = u->dayLessons.find(d);
+                if (it != u->dayLessons.end())
+                    lits.insert(lits.end(), it->second.begin(), it->second.end());
             }
+            if (static_cast<int>(lits.size()) <= open[d])
+                continue;
+            if (fills)
+                m_enc.exactly(lits, open[d]);
+            else
+                m_enc.atMost(lits, open[d]);
         }
     }
 }
@@ -1129,8 +1172,10 @@ struct WeekSearch
 
 // `second`: a search that races another on the same rules, started differently (its own random
 // seed, the earlier placements only as first choices) so that the two do not run alike.
+// `ended` hears the outcome before the solver is freed: a search racing this one stops at
+// once instead of tens of milliseconds later.
 WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
-                      bool second = false)
+                      const std::function<void(const WeekSearch &)> &ended, bool second = false)
 {
     WeekSearch out;
     CaDiCaL::Solver solver;
@@ -1139,7 +1184,9 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
     solver.set("quiet", 1);
     if (second)
         solver.set("seed", kSecondSeed);
-    Problem problem(model, solver, false, dayRules);
+    Problem problem(model, solver, false, dayRules, &budget);
+    if (!problem.complete())
+        return out;
     // Start from where the earlier steps put things, and keep as many of those placements as
     // the week allows.
     std::vector<int> hints;
@@ -1165,6 +1212,7 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
         }
     }
     solver.disconnect_terminator();
+    ended(out);
     return out;
 }
 
@@ -1224,14 +1272,17 @@ CompletionResult CompletionStage::run()
         std::exception_ptr ownError;
         std::thread helperThread([&] {
             try {
-                helper = searchWeek(helperModel, DayRules::Kept, strictBudget, nullptr);
-                helperStrict = helper.answer == 10;
-                helperWon = helperStrict;
-                strictEnded = true;
+                helper = searchWeek(helperModel, DayRules::Kept, strictBudget, nullptr,
+                                    [&](const WeekSearch &w) {
+                                        helperStrict = w.answer == 10;
+                                        helperWon = helperStrict;
+                                        strictEnded = true;
+                                    });
                 if (!helperStrict && !strictBudget.halted() && !looseDone) {
-                    helper =
-                        searchWeek(helperModel, DayRules::SpacingLoose, raceBudget, nullptr, true);
-                    helperWon = helper.answer == 10;
+                    helper = WeekSearch{};
+                    helper = searchWeek(
+                        helperModel, DayRules::SpacingLoose, raceBudget, nullptr,
+                        [&](const WeekSearch &w) { helperWon = w.answer == 10; }, true);
                 }
             } catch (...) {
                 helperError = std::current_exception();
@@ -1248,8 +1299,10 @@ CompletionResult CompletionStage::run()
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         try {
             if (!helperWon) {
-                loose = searchWeek(model, DayRules::SpacingLoose, budget, &s);
-                looseWon = loose.answer == 10 && loose.spacingBroken == 0;
+                loose =
+                    searchWeek(model, DayRules::SpacingLoose, budget, &s, [&](const WeekSearch &w) {
+                        looseWon = w.answer == 10 && w.spacingBroken == 0;
+                    });
             }
         } catch (...) {
             ownError = std::current_exception();
@@ -1272,7 +1325,7 @@ CompletionResult CompletionStage::run()
         found = &loose;
     } else if (!budget.stopped && !budget.outOfTime) {
         s.setLabel2(MakerTexts::CompletionSearching(static_cast<int>(clock.elapsed() / 1000)));
-        left = searchWeek(model, DayRules::Left, budget, &s);
+        left = searchWeek(model, DayRules::Left, budget, &s, [](const WeekSearch &) {});
         if (left.answer == 10)
             found = &left;
     }
