@@ -5,7 +5,7 @@
 
 namespace soranowa {
 class OpenTokuhen;
-class TokuhenStore;
+class TokuFolders;
 } // namespace soranowa
 
 namespace soranowa::cli {
@@ -38,7 +38,7 @@ public:
     bool open(const Invocation &inv);
 
     AppContext &ctx() { return m_ctx; }
-    TokuhenStore store() const;
+    TokuFolders store() const;
     OpenTokuhen &tokuhen();
 
 private:

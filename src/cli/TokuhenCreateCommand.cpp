@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/OpenTimetable.h"
-#include "special/TokuhenStore.h"
+#include "special/Table2Open.h"
+#include "special/TokuFolders.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,7 +68,7 @@ int runCreate(const Invocation &inv)
         }
     }
 
-    const TokuhenStore store = access.store();
+    const TokuFolders store = access.store();
     QString error;
     if (!store.create(name, &error)) {
         inv.err << error << u'\n';

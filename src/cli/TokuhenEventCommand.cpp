@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/EventDays.h"
-#include "special/OpenTimetable.h"
+#include "special/Gyouji.h"
+#include "special/Table2Open.h"
 
 using namespace Qt::Literals::StringLiterals;
 

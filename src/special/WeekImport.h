@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/FolderSettings.h"
+#include "special/TokuIni.h"
 
 #include <QString>
 

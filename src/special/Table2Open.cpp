@@ -1,4 +1,4 @@
-#include "special/OpenTimetable.h"
+#include "special/Table2Open.h"
 
 #include "core/AppContext.h"
 #include "data/Settings.h"

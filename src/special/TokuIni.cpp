@@ -1,4 +1,4 @@
-#include "special/FolderSettings.h"
+#include "special/TokuIni.h"
 
 #include "data/ProfileFile.h"
 #include "data/Settings.h"

@@ -1,8 +1,8 @@
-#include "special/TokuhenStore.h"
+#include "special/TokuFolders.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/FolderSettings.h"
-#include "special/OpenTimetable.h"
+#include "special/Table2Open.h"
+#include "special/TokuIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +25,14 @@ void writeIni(const QString &folder, const char *utf8)
     f.write(sjis::encode(QString::fromUtf8(utf8)));
 }
 
-class TokuhenStoreTest : public ::testing::Test
+class TokuFoldersTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    TokuhenStore store{dir.path()};
+    TokuFolders store{dir.path()};
 };
 
-TEST_F(TokuhenStoreTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
+TEST_F(TokuFoldersTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
 {
     ASSERT_TRUE(store.create(u"期末考査"_s));
     struct Case
@@ -79,7 +79,7 @@ TEST_F(TokuhenStoreTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
     }
 }
 
-TEST_F(TokuhenStoreTest, NamesDifferingOnlyInCaseAreTheSame)
+TEST_F(TokuFoldersTest, NamesDifferingOnlyInCaseAreTheSame)
 {
     ASSERT_TRUE(store.create(u"Exam"_s));
     QString error;
@@ -93,7 +93,7 @@ TEST_F(TokuhenStoreTest, NamesDifferingOnlyInCaseAreTheSame)
     EXPECT_FALSE(store.create(u"file"_s));
 }
 
-TEST_F(TokuhenStoreTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
+TEST_F(TokuFoldersTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
 {
     ASSERT_TRUE(store.create(u"一学期"_s));
     ASSERT_TRUE(store.create(u"二学期"_s));
@@ -126,7 +126,7 @@ TEST_F(TokuhenStoreTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
     EXPECT_TRUE(QFileInfo::exists(dir.path() + u"/Table.Dat"_s));
 }
 
-TEST_F(TokuhenStoreTest, DeletingALinkedFolderRemovesTheLinkOnly)
+TEST_F(TokuFoldersTest, DeletingALinkedFolderRemovesTheLinkOnly)
 {
     QTemporaryDir elsewhere;
     QFile keep(elsewhere.path() + u"/keep.txt"_s);
@@ -250,7 +250,7 @@ TEST(TokuhenSettings, UpdateWritesEveryDayAndReadsBack)
 TEST(OpenTokuhenTest, NewTimetableHasFiveDaysWithoutPeriodsAndABlankTable2)
 {
     QTemporaryDir dir;
-    TokuhenStore store(dir.path());
+    TokuFolders store(dir.path());
     ASSERT_TRUE(store.create(u"新規"_s));
     OpenTokuhen open;
     QString error;

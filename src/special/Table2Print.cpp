@@ -1,7 +1,7 @@
-#include "special/BoardPrinting.h"
+#include "special/Table2Print.h"
 
 #include "print/PrintJob.h"
-#include "special/FolderSettings.h"
+#include "special/TokuIni.h"
 
 using namespace Qt::Literals::StringLiterals;
 

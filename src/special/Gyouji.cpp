@@ -1,4 +1,4 @@
-#include "special/EventDays.h"
+#include "special/Gyouji.h"
 
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"
