@@ -1279,7 +1279,6 @@ CompletionResult CompletionStage::run()
                                         strictEnded = true;
                                     });
                 if (!helperStrict && !strictBudget.halted() && !looseDone) {
-                    helper = WeekSearch{};
                     helper = searchWeek(
                         helperModel, DayRules::SpacingLoose, raceBudget, nullptr,
                         [&](const WeekSearch &w) { helperWon = w.answer == 10; }, true);
