@@ -79,6 +79,15 @@ bool spacingForbids(int kind, int a, int b)
     return false;
 }
 
+// Periods (1..48) taken, by teacher, class or room.
+using Occupancy = std::map<int, std::array<bool, kSlots + 1>>;
+
+bool busyAt(const Occupancy &taken, int key, int s)
+{
+    const auto it = taken.find(key);
+    return it != taken.end() && it->second[s];
+}
+
 // A lesson of the week to be placed: a single-class assignment or a group, as many times as
 // it still needs periods, one period or a consecutive pair at a time.
 struct Unit
@@ -304,7 +313,7 @@ public:
     std::vector<Unit> units;
     // What stays: busy periods of teachers (staff number), classes and rooms, and each
     // teacher's lessons a day that stay.
-    std::map<int, std::array<bool, kSlots + 1>> teacherBusy, classBusy, roomBusy;
+    Occupancy teacherBusy, classBusy, roomBusy;
     std::map<int, std::array<int, 7>> teacherDayLessons;
     // (staff number, class key) -> days on which the teacher keeps a lesson with the class
     std::map<std::pair<int, int>, std::set<int>> keptClassDays;
@@ -312,6 +321,14 @@ public:
     std::array<bool, kSlots + 1> open{}; // the period exists in the week
     // Teachers' periods the stage may rewrite.
     std::map<int, std::set<int>> movable;
+    // Every group with fixed times, placed or not.
+    struct FixedTimes
+    {
+        QString name;
+        std::vector<int> times;
+        std::vector<int> teachers, classes, rooms;
+    };
+    std::vector<FixedTimes> fixedGroups;
 
     QString unitName(const Unit &u) const
     {
@@ -341,6 +358,9 @@ public:
     // Allowed starts of every unit; false with the findings when a count already fails.
     void computeStarts();
     QStringList countFindings() const;
+    // Fixed times of groups that fall on what stays of the week (a lesson, closed period or
+    // group that stays there): a search would put the group on top of it.
+    QStringList blockedFixedTimes() const;
 
 private:
     void read();
@@ -453,6 +473,16 @@ void Model::read()
         for (const int16_t room : g.room) {
             if (room > 0 && std::find(u.rooms.begin(), u.rooms.end(), room) == u.rooms.end())
                 u.rooms.push_back(room);
+        }
+        if (u.fixedGroup) {
+            FixedTimes fixed{unitName(u), {}, u.teachers, u.classes, u.rooms};
+            for (int j = 0; j < g.periods && j < 10; ++j) {
+                const int d = g.placeDay[j];
+                const int p = g.placePeriod[j];
+                if (d >= 0 && d <= 5 && p >= 0 && p <= 7)
+                    fixed.times.push_back(d * 8 + p + 1);
+            }
+            fixedGroups.push_back(std::move(fixed));
         }
         groupUnit[t] = static_cast<int>(units.size());
         units.push_back(std::move(u));
@@ -596,10 +626,6 @@ void Model::read()
 void Model::computeStarts()
 {
     const TimetableSource &tt = m_work.timetable();
-    auto busy = [](const std::map<int, std::array<bool, kSlots + 1>> &m, int key, int s) {
-        const auto it = m.find(key);
-        return it != m.end() && it->second[s];
-    };
     for (Unit &u : units) {
         u.starts.clear();
         for (int s = 1; s <= kSlots; ++s) {
@@ -622,11 +648,11 @@ void Model::computeStarts()
                 if (!u.group && lhr[x])
                     ok = false;
                 for (int id : u.teachers)
-                    ok = ok && !busy(teacherBusy, id, x);
+                    ok = ok && !busyAt(teacherBusy, id, x);
                 for (int c : u.classes)
-                    ok = ok && !busy(classBusy, c, x);
+                    ok = ok && !busyAt(classBusy, c, x);
                 for (int room : u.rooms)
-                    ok = ok && !busy(roomBusy, room, x);
+                    ok = ok && !busyAt(roomBusy, room, x);
             }
             // A teacher's lessons with one class on different days.
             if (ok && !u.group && u.length == 1) {
@@ -726,6 +752,60 @@ QStringList Model::countFindings() const
         if (need.lessons > static_cast<int>(need.periods.size()))
             findings << MakerTexts::CompletionRoomCount(roomText(room), need.lessons,
                                                         static_cast<int>(need.periods.size()));
+    }
+    // Two groups fixed to one period that share a teacher, a class or a room.
+    auto shared = [](const std::vector<int> &a, const std::vector<int> &b) {
+        std::vector<int> both;
+        for (int x : a) {
+            if (std::find(b.begin(), b.end(), x) != b.end())
+                both.push_back(x);
+        }
+        return both;
+    };
+    for (std::size_t i = 0; i < fixedGroups.size(); ++i) {
+        for (std::size_t j = i + 1; j < fixedGroups.size(); ++j) {
+            const FixedTimes &a = fixedGroups[i];
+            const FixedTimes &b = fixedGroups[j];
+            for (int s : shared(a.times, b.times)) {
+                if (!open[s])
+                    continue;
+                QStringList names;
+                for (int id : shared(a.teachers, b.teachers))
+                    names << MakerTexts::CompletionTeacher(teacherName(id));
+                for (int c : shared(a.classes, b.classes))
+                    names << MakerTexts::CompletionClass(classText(c));
+                for (int room : shared(a.rooms, b.rooms))
+                    names << MakerTexts::CompletionRoom(roomText(room));
+                if (!names.isEmpty())
+                    findings << MakerTexts::CompletionFixedClash(a.name, b.name, slotText(s),
+                                                                 names);
+            }
+        }
+    }
+    return findings;
+}
+
+QStringList Model::blockedFixedTimes() const
+{
+    QStringList findings;
+    for (const Unit &u : units) {
+        for (int s : u.forced) {
+            QStringList names;
+            for (int id : u.teachers) {
+                if (busyAt(teacherBusy, id, s))
+                    names << MakerTexts::CompletionTeacher(teacherName(id));
+            }
+            for (int c : u.classes) {
+                if (busyAt(classBusy, c, s))
+                    names << MakerTexts::CompletionClass(classText(c));
+            }
+            for (int room : u.rooms) {
+                if (busyAt(roomBusy, room, s))
+                    names << MakerTexts::CompletionRoom(roomText(room));
+            }
+            if (!names.isEmpty())
+                findings << MakerTexts::CompletionFixedBlocked(unitName(u), slotText(s), names);
+        }
     }
     return findings;
 }
@@ -1243,7 +1323,7 @@ CompletionResult CompletionStage::run()
     model.computeStarts();
     if (s.StopFlag())
         return finish(CompletionResult::Status::Stopped);
-    result.explanation = model.countFindings();
+    result.explanation = model.countFindings() + model.blockedFixedTimes();
     if (!result.explanation.isEmpty())
         return finish(CompletionResult::Status::Impossible);
 

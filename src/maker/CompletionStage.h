@@ -44,7 +44,8 @@ struct CompletionResult
 // goes (CompletionResult::spacingBroken counts what is left); when that finds no week either,
 // the teachers' day rules (one class once a day, five lessons a day, the spacing) become
 // preferences and CompletionResult::relaxed says so. Fixed lessons, LHR, meetings, closed
-// periods and fixed groups stay where they are. The earlier placements are the starting
+// periods and fixed groups stay where they are; a group whose fixed period holds something
+// that stays makes the week impossible. The earlier placements are the starting
 // point: they are assumed, and those a failed search needed are let go until the week has an
 // answer.
 //
@@ -60,7 +61,8 @@ public:
 
     // The counts every maker run checks before it empties anything: a teacher's lessons
     // beyond the periods left open, a class's lessons beyond its week, a room's lessons beyond
-    // its open periods, a lesson with too few periods where it may go. Empty when none fails.
+    // its open periods, a lesson with too few periods where it may go, two groups fixed to one
+    // period that share a teacher, a class or a room. Empty when none fails.
     QStringList simpleCounts();
 
 private:

@@ -91,6 +91,20 @@ QString MakerTexts::CompletionTooFewPeriods(const QString &lesson, int lessons, 
            QString::number(possible) + u" コマしかありません。"_s;
 }
 
+QString MakerTexts::CompletionFixedClash(const QString &first, const QString &second,
+                                         const QString &when, const QStringList &shared)
+{
+    return first + u" と "_s + second + u": 固定時間の "_s + when + u" に "_s +
+           shared.join(u"、"_s) + u" が重なっています。"_s;
+}
+
+QString MakerTexts::CompletionFixedBlocked(const QString &group, const QString &when,
+                                           const QStringList &busy)
+{
+    return group + u": 固定時間の "_s + when + u" は "_s + busy.join(u"、"_s) +
+           u" の動かせない予定と重なっています。"_s;
+}
+
 QString MakerTexts::CompletionOutOfTime(int seconds)
 {
     return QString::number(seconds) +

@@ -61,6 +61,10 @@ struct MakerTexts
     static QString CompletionClassCount(const QString &classCode, int lessons, int open);
     static QString CompletionRoomCount(const QString &room, int lessons, int open);
     static QString CompletionTooFewPeriods(const QString &lesson, int lessons, int possible);
+    static QString CompletionFixedClash(const QString &first, const QString &second,
+                                        const QString &when, const QStringList &shared);
+    static QString CompletionFixedBlocked(const QString &group, const QString &when,
+                                          const QStringList &busy);
     static QString CompletionOutOfTime(int seconds);
     static QString CompletionConflict(const QStringList &names);
     // Names of what a conflict involves.

@@ -316,19 +316,63 @@ TEST(CompletionStage, ExplainsAnImpossibleSchoolAndWritesNothing)
     }
 }
 
-TEST(CompletionStage, FixedGroupsInOnePeriodAreNamedByTheSolver)
+// Two groups fixed to one period that share a teacher: named with the period and the teacher,
+// by the completion stage and before step 1 empties anything.
+TEST(CompletionStage, FixedGroupsSharingATeacherInOnePeriodAreNamed)
+{
+    auto clashing = [](TestSchool &school) {
+        school.teacher(1, u"兼任"_s);
+        school.teacher(2).assign(u"1-3"_s, u"英語"_s, 1, 103);
+        school.group(u"1-A"_s, u"選択A"_s, 1).classes({1}).lesson(1, u"物理"_s);
+        school.group(u"1-B"_s, u"選択B"_s, 1).classes({2}).lesson(1, u"化学"_s);
+        fixGroup(school, u"1-A"_s, {{2, 3}});
+        fixGroup(school, u"1-B"_s, {{2, 3}});
+        school.place(2, 1, 1, u"1-3"_s);
+    };
+    auto namesBoth = [](const QStringList &lines) {
+        const QString text = lines.join(u'\n');
+        return text.contains(u"1-A"_s) && text.contains(u"1-B"_s) && text.contains(u"兼任"_s);
+    };
+    {
+        TestSchool school;
+        clashing(school);
+        MakerRun run(school, 1);
+        EXPECT_EQ(run->run(Maker::kCompletionStep), StepResult::Failed);
+        EXPECT_TRUE(namesBoth(run->lastCompletion().explanation))
+            << run->lastCompletion().explanation.join(u'\n').toStdString();
+    }
+    {
+        TestSchool school;
+        clashing(school);
+        MakerRun run(school, 1);
+        EXPECT_EQ(run->run(1), StepResult::Failed);
+        EXPECT_TRUE(namesBoth(run->lastRefusal())) << run->lastRefusal().join(u'\n').toStdString();
+        EXPECT_EQ(school.slot(2, 1, 1).code, u"1-3"_s);
+    }
+}
+
+// A group whose fixed period holds something that stays (here a closed period of one of its
+// teachers, where step 1 could not put it) is not written over it: the stage names the group,
+// the period and the teacher, and writes nothing.
+TEST(CompletionStage, FixedTimeOnWhatStaysIsNamedAndNothingIsWritten)
 {
     TestSchool school;
-    school.teacher(1, u"兼任"_s);
+    school.teacher(1, u"甲"_s);
+    school.teacher(2, u"乙"_s).assign(u"1-2"_s, u"英語"_s, 1, 102);
     school.group(u"1-A"_s, u"選択A"_s, 1).classes({1}).lesson(1, u"物理"_s);
-    school.group(u"1-B"_s, u"選択B"_s, 1).classes({2}).lesson(1, u"化学"_s);
     fixGroup(school, u"1-A"_s, {{2, 3}});
-    fixGroup(school, u"1-B"_s, {{2, 3}});
+    school.closePeriod(1, 2, 3);
+    const TableSlot closed = school.slot(1, 2, 3);
+
     MakerRun run(school, 1);
     EXPECT_EQ(run->run(Maker::kCompletionStep), StepResult::Failed);
     const QString explanation = run->lastCompletion().explanation.join(u'\n');
-    EXPECT_TRUE(explanation.contains(u"1-A"_s) && explanation.contains(u"1-B"_s))
+    EXPECT_TRUE(explanation.contains(u"1-A"_s) && explanation.contains(u"甲"_s))
         << explanation.toStdString();
+    EXPECT_EQ(school.slot(1, 2, 3).code, closed.code);
+    EXPECT_EQ(school.slot(1, 2, 3).label, closed.label);
+    EXPECT_EQ(slotsOf(school, 1, u"1-A"_s), std::vector<int>{});
+    EXPECT_EQ(slotsOf(school, 2, u"1-2"_s), std::vector<int>{});
 }
 
 TEST(CompletionStage, StepOneRefusesAnImpossibleSchoolBeforeEmptyingAnything)
