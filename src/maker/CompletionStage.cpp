@@ -605,17 +605,30 @@ void Model::read()
         }
         const int held = static_cast<int>(u.held.size());
         u.count = std::max(0, n - held);
-        if (consecutive && n == 2 && held == 0) {
+        // A fixed pair is forced by its first period; fixed periods that are no pair are
+        // forced one by one, and their days are the ones fixed, spaced or not.
+        std::sort(u.forced.begin(), u.forced.end());
+        const bool fixedPair = u.forced.size() == 2 && u.forced[1] == u.forced[0] + 1 &&
+                               dayOfSlot(u.forced[0]) == dayOfSlot(u.forced[1]);
+        if (consecutive && n == 2 && held == 0 && (u.forced.empty() || fixedPair)) {
             u.length = 2;
             u.count = 1;
+            if (fixedPair)
+                u.forced.pop_back();
             std::set<int> starts;
             for (int s : u.hints) {
                 if (u.hints.count(s + 1) && dayOfSlot(s) == dayOfSlot(s + 1))
                     starts.insert(s);
             }
             u.hints = starts;
-        } else if (n == 2) {
+        } else if (n == 2 && u.forced.empty()) {
             u.spacing = u.group ? 2 : 1;
+        }
+        for (int start : u.forced) {
+            const auto sameDay = std::count_if(u.forced.begin(), u.forced.end(), [&](int x) {
+                return dayOfSlot(x) == dayOfSlot(start);
+            });
+            u.perDay = std::max(u.perDay, static_cast<int>(sameDay));
         }
         while (static_cast<int>(u.hints.size()) > u.count * u.length)
             u.hints.erase(std::prev(u.hints.end()));
@@ -789,22 +802,24 @@ QStringList Model::blockedFixedTimes() const
 {
     QStringList findings;
     for (const Unit &u : units) {
-        for (int s : u.forced) {
-            QStringList names;
-            for (int id : u.teachers) {
-                if (busyAt(teacherBusy, id, s))
-                    names << MakerTexts::CompletionTeacher(teacherName(id));
+        for (int start : u.forced) {
+            for (int s = start; s < start + u.length; ++s) {
+                QStringList names;
+                for (int id : u.teachers) {
+                    if (busyAt(teacherBusy, id, s))
+                        names << MakerTexts::CompletionTeacher(teacherName(id));
+                }
+                for (int c : u.classes) {
+                    if (busyAt(classBusy, c, s))
+                        names << MakerTexts::CompletionClass(classText(c));
+                }
+                for (int room : u.rooms) {
+                    if (busyAt(roomBusy, room, s))
+                        names << MakerTexts::CompletionRoom(roomText(room));
+                }
+                if (!names.isEmpty())
+                    findings << MakerTexts::CompletionFixedBlocked(unitName(u), slotText(s), names);
             }
-            for (int c : u.classes) {
-                if (busyAt(classBusy, c, s))
-                    names << MakerTexts::CompletionClass(classText(c));
-            }
-            for (int room : u.rooms) {
-                if (busyAt(roomBusy, room, s))
-                    names << MakerTexts::CompletionRoom(roomText(room));
-            }
-            if (!names.isEmpty())
-                findings << MakerTexts::CompletionFixedBlocked(unitName(u), slotText(s), names);
         }
     }
     return findings;

@@ -375,6 +375,39 @@ TEST(CompletionStage, FixedTimeOnWhatStaysIsNamedAndNothingIsWritten)
     EXPECT_EQ(slotsOf(school, 2, u"1-2"_s), std::vector<int>{});
 }
 
+// Run alone on a week the steps have not filled, the stage puts a fixed group at its fixed
+// periods however they lie: a pair, or two lessons on one day or far apart.
+TEST(CompletionStage, FixedGroupsNotYetPlacedGoToTheirFixedPeriods)
+{
+    struct Case
+    {
+        const char *name;
+        bool consecutive;
+        std::vector<std::pair<int, int>> fixed; // (day, period)
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a fixed pair", true, {{2, 3}, {2, 4}}, {11, 12}},
+        {"two lessons on one day", false, {{1, 1}, {1, 3}}, {1, 3}},
+        {"two lessons four days apart", false, {{1, 2}, {5, 2}}, {2, 34}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSchool school;
+        school.teacher(1, u"甲"_s);
+        school.teacher(2, u"乙"_s).assign(u"1-2"_s, u"英語"_s, 1, 102);
+        school.group(u"1-A"_s, u"選択A"_s, 2)
+            .classes({1})
+            .lesson(1, u"物理"_s)
+            .consecutive(c.consecutive);
+        fixGroup(school, u"1-A"_s, c.fixed);
+        MakerRun run(school, 1);
+        EXPECT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+            << run->lastCompletion().explanation.join(u'\n').toStdString();
+        EXPECT_EQ(slotsOf(school, 1, u"1-A"_s), c.expected);
+    }
+}
+
 TEST(CompletionStage, StepOneRefusesAnImpossibleSchoolBeforeEmptyingAnything)
 {
     TestSchool school;
