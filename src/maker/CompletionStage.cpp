@@ -109,8 +109,9 @@ struct Unit
     std::vector<int> held;                       // immovable periods of the same lesson
     std::set<int> hints;                         // starts it had before
     std::vector<int> forced;                     // fixed starts of a fixed group
-    std::vector<int> starts;                     // allowed starts
-    std::vector<int> vars;                       // variable of each allowed start
+    int besideHeld = 0;      // a pair's lesson that stays: the other goes next to it
+    std::vector<int> starts; // allowed starts
+    std::vector<int> vars;   // variable of each allowed start
     // Per day: literals whose true ones count the unit's lessons that day (a pair's twice).
     std::map<int, std::vector<int>> dayLessons;
     // Per day: a literal true when the unit has a start that day.
@@ -621,6 +622,8 @@ void Model::read()
                     starts.insert(s);
             }
             u.hints = starts;
+        } else if (consecutive && n == 2 && held == 1 && u.forced.empty()) {
+            u.besideHeld = u.held.front();
         } else if (n == 2 && u.forced.empty()) {
             u.spacing = u.group ? 2 : 1;
         }
@@ -667,8 +670,11 @@ void Model::computeStarts()
                 for (int room : u.rooms)
                     ok = ok && !busyAt(roomBusy, room, x);
             }
+            // The other lesson of a pair next to the one that stays.
+            if (ok && u.besideHeld != 0)
+                ok = dayOfSlot(u.besideHeld) == d && std::abs(u.besideHeld - s) == 1;
             // A teacher's lessons with one class on different days.
-            if (ok && !u.group && u.length == 1) {
+            if (ok && !u.group && u.length == 1 && u.besideHeld == 0) {
                 const auto it = keptClassDays.find({u.teachers.front(), u.classes.front()});
                 ok = it == keptClassDays.end() || !it->second.count(d);
             }

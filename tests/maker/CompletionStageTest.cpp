@@ -408,6 +408,23 @@ TEST(CompletionStage, FixedGroupsNotYetPlacedGoToTheirFixedPeriods)
     }
 }
 
+// One lesson of a group's pair fixed by hand: the other goes next to it, not days away.
+TEST(CompletionStage, APairsOtherLessonGoesNextToTheOneThatStays)
+{
+    TestSchool school;
+    school.teacher(1, u"甲"_s);
+    school.teacher(2, u"乙"_s).assign(u"1-2"_s, u"英語"_s, 1, 102);
+    school.group(u"1-A"_s, u"選択A"_s, 2).classes({1}).lesson(1, u"物理"_s).consecutive();
+    school.place(1, 2, 3, u"1-A"_s, u"物理"_s, true);
+    MakerRun run(school, 1);
+    ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+        << run->lastCompletion().explanation.join(u'\n').toStdString();
+    const std::vector<int> at = slotsOf(school, 1, u"1-A"_s);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_TRUE(at == (std::vector<int>{10, 11}) || at == (std::vector<int>{11, 12}))
+        << at.front() << ' ' << at.back();
+}
+
 TEST(CompletionStage, StepOneRefusesAnImpossibleSchoolBeforeEmptyingAnything)
 {
     TestSchool school;
