@@ -199,4 +199,24 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
     EXPECT_EQ(screen->progressBar()->value(), disk.placed);
 }
 
+TEST_F(frmAutoTest, FinishingExplainsAFixedGroupOnAClosedPeriodAndWritesNothing)
+{
+    if (frmAuto::finishingStep() == 0)
+        GTEST_SKIP() << "the maker has no finishing stage";
+    const MakerSummary before = onDisk();
+    auto screen = open();
+    screen->action(u"finish"_s)->trigger();
+    QSignalSpy finished(screen.get(), &frmAuto::runFinished);
+    test::ModalAnswerer answerer(QMessageBox::Ok);
+    screen->action(u"exe"_s)->trigger();
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+    EXPECT_EQ(screen->lastResult(), StepResult::Failed);
+    const QString shown = answerer.texts().join(u'\n');
+    EXPECT_TRUE(shown.contains(MakerTexts::CompletionImpossible()) && shown.contains(u"1-B"_s) &&
+                shown.contains(u"江口"_s))
+        << shown.toStdString();
+    EXPECT_EQ(onDisk().placed, before.placed);
+    EXPECT_TRUE(school.slot(4, 2, 2).code.contains(u'×'));
+}
+
 } // namespace
