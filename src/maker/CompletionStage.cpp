@@ -785,9 +785,8 @@ QStringList Model::countFindings() const
         for (std::size_t j = i + 1; j < fixedGroups.size(); ++j) {
             const FixedTimes &a = fixedGroups[i];
             const FixedTimes &b = fixedGroups[j];
+            // Beyond a day's periods too: a fixed group is placed there all the same.
             for (int s : shared(a.times, b.times)) {
-                if (!open[s])
-                    continue;
                 QStringList names;
                 for (int id : shared(a.teachers, b.teachers))
                     names << MakerTexts::CompletionTeacher(teacherName(id));
