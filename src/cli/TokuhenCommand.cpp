@@ -3,8 +3,8 @@
 #include "cli/TokuhenCommand.h"
 
 #include "data/TextUtil.h"
-#include "special/Table2Open.h"
-#include "special/TokuFolders.h"
+#include "special/OpenTokuhen.h"
+#include "special/TokuhenFolders.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,7 +68,7 @@ bool SpecialTimetableAccess::open(const Invocation &inv)
         return false;
     if (!openData(inv))
         return false;
-    const TokuFolders s = store();
+    const TokuhenFolders s = store();
     const QString name = s.existingName(wanted);
     if (name.isEmpty()) {
         inv.err << u"特編 [%1] はありません。\n"_s.arg(wanted);
@@ -84,9 +84,9 @@ bool SpecialTimetableAccess::open(const Invocation &inv)
     return true;
 }
 
-TokuFolders SpecialTimetableAccess::store() const
+TokuhenFolders SpecialTimetableAccess::store() const
 {
-    return TokuFolders(m_ctx.dataDir());
+    return TokuhenFolders(m_ctx.dataDir());
 }
 
 OpenTokuhen &SpecialTimetableAccess::tokuhen()

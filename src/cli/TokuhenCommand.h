@@ -5,7 +5,7 @@
 
 namespace soranowa {
 class OpenTokuhen;
-class TokuFolders;
+class TokuhenFolders;
 } // namespace soranowa
 
 namespace soranowa::cli {
@@ -38,7 +38,7 @@ public:
     bool open(const Invocation &inv);
 
     AppContext &ctx() { return m_ctx; }
-    TokuFolders store() const;
+    TokuhenFolders store() const;
     OpenTokuhen &tokuhen();
 
 private:

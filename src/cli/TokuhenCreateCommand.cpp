@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/Table2Open.h"
-#include "special/TokuFolders.h"
+#include "special/OpenTokuhen.h"
+#include "special/TokuhenFolders.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,7 +68,7 @@ int runCreate(const Invocation &inv)
         }
     }
 
-    const TokuFolders store = access.store();
+    const TokuhenFolders store = access.store();
     QString error;
     if (!store.create(name, &error)) {
         inv.err << error << u'\n';

@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/Gyouji.h"
-#include "special/Table2Open.h"
+#include "special/OpenTokuhen.h"
+#include "special/SpecialDayEvents.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/TokuFolders.h"
-#include "special/TokuIni.h"
+#include "special/TokuhenFolders.h"
+#include "special/TokuhenSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,7 +15,7 @@ int runList(const Invocation &inv)
     SpecialTimetableAccess access;
     if (!access.openData(inv))
         return 1;
-    const TokuFolders store = access.store();
+    const TokuhenFolders store = access.store();
     for (const QString &name : store.ListWaku()) {
         const TokuhenSettings s = TokuIniRead(store.folderOf(name));
         QStringList days;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/TokuIni.h"
+#include "special/TokuhenSettings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/Table2Open.h"
+#include "special/OpenTokuhen.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 

@@ -4,11 +4,11 @@
 #include "board/screens/frmKohyou.h"
 #include "core/AppContext.h"
 #include "lessons/screens/frmKamoku.h"
-#include "special/Gyouji.h"
+#include "special/OpenTokuhen.h"
 #include "special/screens/frmTrs.h"
-#include "special/Table2Open.h"
-#include "special/Table2Print.h"
-#include "special/TokuFolders.h"
+#include "special/SpecialBoardPrint.h"
+#include "special/SpecialDayEvents.h"
+#include "special/TokuhenFolders.h"
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
@@ -90,9 +90,9 @@ QString frmTable2::baseCaption()
     return u"特別編成時間割作成"_s;
 }
 
-TokuFolders frmTable2::store() const
+TokuhenFolders frmTable2::store() const
 {
-    return TokuFolders(m_ctx.dataDir());
+    return TokuhenFolders(m_ctx.dataDir());
 }
 
 QAction *frmTable2::toolbarAction(const QString &key) const
@@ -287,7 +287,7 @@ void frmTable2::ListWaku()
 
 bool frmTable2::openEntry(const QString &name)
 {
-    const TokuFolders s = store();
+    const TokuhenFolders s = store();
     QString error;
     if (!m_open.open(s.folderOf(name), name, &error)) {
         tell(u"["_s + name + u"] を開けません。\n"_s + error);
@@ -565,7 +565,7 @@ void frmTable2::askDelete()
 
 void frmTable2::openRootFolder()
 {
-    const TokuFolders s = store();
+    const TokuhenFolders s = store();
     s.ensureRoot();
     QDesktopServices::openUrl(QUrl::fromLocalFile(s.rootDir()));
     // The folders may change behind our back there; nothing stays open.

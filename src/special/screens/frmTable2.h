@@ -22,7 +22,7 @@ class AppContext;
 class BoardView;
 class OpenTokuhen;
 class SheetGrid;
-class TokuFolders;
+class TokuhenFolders;
 class frmKamoku;
 class frmKohyou;
 
@@ -92,7 +92,7 @@ private:
     void initialiseTable2();
     void openLinked(int screenId);
     void tell(const QString &message);
-    TokuFolders store() const;
+    TokuhenFolders store() const;
 
     AppContext &m_ctx;
     OpenTokuhen &m_open;

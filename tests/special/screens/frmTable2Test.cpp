@@ -8,9 +8,9 @@
 #include "board/TokuhenTimetableProvider.h"
 #include "lessons/screens/frmKamoku.h"
 #include "print/screens/PrintTarget.h"
+#include "special/OpenTokuhen.h"
 #include "special/screens/TokuhenScreens.h"
-#include "special/Table2Open.h"
-#include "special/TokuFolders.h"
+#include "special/TokuhenFolders.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
@@ -61,7 +61,7 @@ protected:
     // opened on the screen.
     void openExam(frmTable2 &screen, const std::array<int, 4> &periods = {4, 4, 3, 4})
     {
-        const TokuFolders store(school.ctx().dataDir());
+        const TokuhenFolders store(school.ctx().dataDir());
         ASSERT_TRUE(store.create(u"期末考査"_s));
         TokuhenSettings s;
         s.TokuDays = 4;
@@ -143,7 +143,8 @@ TEST_F(frmTable2Test, CreateOpenAndUpdateASpecialTimetable)
     EXPECT_EQ(s.TokuDays, 4);
     EXPECT_EQ(s.TokuPeriods[3], 3);
     EXPECT_EQ(s.dayHeading(2), u"2/25(火)"_s);
-    EXPECT_EQ(TokuIniRead(TokuFolders(school.ctx().dataDir()).folderOf(u"期末考査"_s)).TokuDays, 4);
+    EXPECT_EQ(TokuIniRead(TokuhenFolders(school.ctx().dataDir()).folderOf(u"期末考査"_s)).TokuDays,
+              4);
 
     // Data protection disables the changing commands.
     school.ctx().setEditEnabled(false);
@@ -165,7 +166,7 @@ TEST_F(frmTable2Test, CreateOpenAndUpdateASpecialTimetable)
 
 TEST_F(frmTable2Test, AbsurdSettingsOpenWithTheirFallbacksAndSaySo)
 {
-    const TokuFolders store(school.ctx().dataDir());
+    const TokuhenFolders store(school.ctx().dataDir());
     ASSERT_TRUE(store.create(u"壊れた"_s));
     {
         TokuhenSettings s;

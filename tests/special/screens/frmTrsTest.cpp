@@ -1,6 +1,6 @@
 #include "special/screens/frmTrs.h"
-#include "special/Table2Open.h"
-#include "special/TokuFolders.h"
+#include "special/OpenTokuhen.h"
+#include "special/TokuhenFolders.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
@@ -29,7 +29,7 @@ TEST(frmTrsTest, TypedMappingImportsAfterConfirming)
     school.place(7, 5, 5, u"1-3"_s);
     school.place(7, 1, 2, u"1-3"_s);
     school.ctx().setEditEnabled(true);
-    const TokuFolders store(school.ctx().dataDir());
+    const TokuhenFolders store(school.ctx().dataDir());
     ASSERT_TRUE(store.create(u"考査"_s));
     OpenTokuhen &open = OpenTokuhen::of(school.ctx());
     ASSERT_TRUE(open.open(store.folderOf(u"考査"_s), u"考査"_s));

@@ -1,7 +1,7 @@
-#include "special/Table2Print.h"
+#include "special/SpecialBoardPrint.h"
 
 #include "print/PrintJob.h"
-#include "special/TokuIni.h"
+#include "special/TokuhenSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 

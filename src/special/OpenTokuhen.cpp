@@ -1,4 +1,4 @@
-#include "special/Table2Open.h"
+#include "special/OpenTokuhen.h"
 
 #include "core/AppContext.h"
 #include "data/Settings.h"

@@ -1,4 +1,4 @@
-#include "special/TokuFolders.h"
+#include "special/TokuhenFolders.h"
 
 #include "data/FileNames.h"
 #include "data/Settings.h"
@@ -27,12 +27,12 @@ QString duplicateNameMessage(const QString &name)
     return u"["_s + name + u"] は、同名のフォルダが存在します。名前を変えて下さい。"_s;
 }
 
-TokuFolders::TokuFolders(const QString &dataDir)
+TokuhenFolders::TokuhenFolders(const QString &dataDir)
     : m_root(withTrailingSlash(joinPath(dataDir, u"特編"_s)))
 {
 }
 
-bool TokuFolders::ensureRoot(QString *error) const
+bool TokuhenFolders::ensureRoot(QString *error) const
 {
     if (QFileInfo(m_root).isDir())
         return true;
@@ -42,7 +42,7 @@ bool TokuFolders::ensureRoot(QString *error) const
     return false;
 }
 
-QStringList TokuFolders::ListWaku() const
+QStringList TokuhenFolders::ListWaku() const
 {
     QStringList names;
     QDirIterator it(m_root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -53,7 +53,7 @@ QStringList TokuFolders::ListWaku() const
     return names;
 }
 
-QString TokuFolders::existingName(const QString &name) const
+QString TokuhenFolders::existingName(const QString &name) const
 {
     const QString wanted = name.trimmed();
     for (const QString &listed : ListWaku()) {
@@ -63,12 +63,12 @@ QString TokuFolders::existingName(const QString &name) const
     return {};
 }
 
-QString TokuFolders::folderOf(const QString &name) const
+QString TokuhenFolders::folderOf(const QString &name) const
 {
     return withTrailingSlash(m_root + name);
 }
 
-QString TokuFolders::newNameProblem(const QString &name) const
+QString TokuhenFolders::newNameProblem(const QString &name) const
 {
     const QString problem = fileNameProblem(name);
     if (!problem.isEmpty())
@@ -79,7 +79,7 @@ QString TokuFolders::newNameProblem(const QString &name) const
     return {};
 }
 
-bool TokuFolders::findExisting(const QString &name, QString *folderName, QString *error) const
+bool TokuhenFolders::findExisting(const QString &name, QString *folderName, QString *error) const
 {
     const QString listed = existingName(name);
     if (name.trimmed().isEmpty() || listed.isEmpty()) {
@@ -90,7 +90,7 @@ bool TokuFolders::findExisting(const QString &name, QString *folderName, QString
     return true;
 }
 
-bool TokuFolders::create(const QString &name, QString *error) const
+bool TokuhenFolders::create(const QString &name, QString *error) const
 {
     if (!ensureRoot(error))
         return false;
@@ -106,7 +106,7 @@ bool TokuFolders::create(const QString &name, QString *error) const
     return true;
 }
 
-bool TokuFolders::rename(const QString &name, const QString &newName, QString *error) const
+bool TokuhenFolders::rename(const QString &name, const QString &newName, QString *error) const
 {
     QString from;
     if (!findExisting(name, &from, error))
@@ -136,7 +136,7 @@ bool TokuFolders::rename(const QString &name, const QString &newName, QString *e
     return true;
 }
 
-bool TokuFolders::copy(const QString &name, const QString &newName, QString *error) const
+bool TokuhenFolders::copy(const QString &name, const QString &newName, QString *error) const
 {
     QString from;
     if (!findExisting(name, &from, error))
@@ -162,7 +162,7 @@ bool TokuFolders::copy(const QString &name, const QString &newName, QString *err
     return true;
 }
 
-bool TokuFolders::remove(const QString &name, QString *error) const
+bool TokuhenFolders::remove(const QString &name, QString *error) const
 {
     QString folder;
     if (!findExisting(name, &folder, error))

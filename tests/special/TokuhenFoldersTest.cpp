@@ -1,8 +1,8 @@
-#include "special/TokuFolders.h"
+#include "special/TokuhenFolders.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/Table2Open.h"
-#include "special/TokuIni.h"
+#include "special/OpenTokuhen.h"
+#include "special/TokuhenSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +25,14 @@ void writeIni(const QString &folder, const char *utf8)
     f.write(sjis::encode(QString::fromUtf8(utf8)));
 }
 
-class TokuFoldersTest : public ::testing::Test
+class TokuhenFoldersTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    TokuFolders store{dir.path()};
+    TokuhenFolders store{dir.path()};
 };
 
-TEST_F(TokuFoldersTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
+TEST_F(TokuhenFoldersTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
 {
     ASSERT_TRUE(store.create(u"期末考査"_s));
     struct Case
@@ -79,7 +79,7 @@ TEST_F(TokuFoldersTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
     }
 }
 
-TEST_F(TokuFoldersTest, NamesDifferingOnlyInCaseAreTheSame)
+TEST_F(TokuhenFoldersTest, NamesDifferingOnlyInCaseAreTheSame)
 {
     ASSERT_TRUE(store.create(u"Exam"_s));
     QString error;
@@ -93,7 +93,7 @@ TEST_F(TokuFoldersTest, NamesDifferingOnlyInCaseAreTheSame)
     EXPECT_FALSE(store.create(u"file"_s));
 }
 
-TEST_F(TokuFoldersTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
+TEST_F(TokuhenFoldersTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
 {
     ASSERT_TRUE(store.create(u"一学期"_s));
     ASSERT_TRUE(store.create(u"二学期"_s));
@@ -126,7 +126,7 @@ TEST_F(TokuFoldersTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
     EXPECT_TRUE(QFileInfo::exists(dir.path() + u"/Table.Dat"_s));
 }
 
-TEST_F(TokuFoldersTest, DeletingALinkedFolderRemovesTheLinkOnly)
+TEST_F(TokuhenFoldersTest, DeletingALinkedFolderRemovesTheLinkOnly)
 {
     QTemporaryDir elsewhere;
     QFile keep(elsewhere.path() + u"/keep.txt"_s);
@@ -250,7 +250,7 @@ TEST(TokuhenSettings, UpdateWritesEveryDayAndReadsBack)
 TEST(OpenTokuhenTest, NewTimetableHasFiveDaysWithoutPeriodsAndABlankTable2)
 {
     QTemporaryDir dir;
-    TokuFolders store(dir.path());
+    TokuhenFolders store(dir.path());
     ASSERT_TRUE(store.create(u"新規"_s));
     OpenTokuhen open;
     QString error;

@@ -1,4 +1,4 @@
-#include "special/Gyouji.h"
+#include "special/SpecialDayEvents.h"
 
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"

@@ -1,4 +1,4 @@
-#include "special/TokuIni.h"
+#include "special/TokuhenSettings.h"
 
 #include "data/ProfileFile.h"
 #include "data/Settings.h"

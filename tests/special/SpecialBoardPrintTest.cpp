@@ -1,7 +1,7 @@
-#include "special/Table2Print.h"
+#include "special/SpecialBoardPrint.h"
 
 #include "print/PrintJob.h"
-#include "special/TokuIni.h"
+#include "special/TokuhenSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace soranowa;
 
 namespace {
 
-TEST(Table2PrintTest, TitleAndHeadingsOfTheSpecialBoard)
+TEST(SpecialBoardPrintTest, TitleAndHeadingsOfTheSpecialBoard)
 {
     EXPECT_EQ(specialBoardPrintTitle(u"期末考査特別編成時間割"_s),
               u"期末考査特別編成時間割[教科別] (全教科)"_s);
