@@ -79,6 +79,19 @@ bool spacingForbids(int kind, int a, int b)
     return false;
 }
 
+// The fixed periods (1..48) of a group with fixed times, in the order of its record.
+std::vector<int> fixedSlotsOf(const TenkaiRec &g)
+{
+    std::vector<int> fixed;
+    for (int j = 0; j < g.periods && j < 10; ++j) {
+        const int d = g.placeDay[j];
+        const int p = g.placePeriod[j];
+        if (d >= 0 && d <= 5 && p >= 0 && p <= 7)
+            fixed.push_back(d * 8 + p + 1);
+    }
+    return fixed;
+}
+
 // Periods (1..48) taken, by teacher, class or room.
 using Occupancy = std::map<int, std::array<bool, kSlots + 1>>;
 
@@ -475,16 +488,8 @@ void Model::read()
             if (room > 0 && std::find(u.rooms.begin(), u.rooms.end(), room) == u.rooms.end())
                 u.rooms.push_back(room);
         }
-        if (u.fixedGroup) {
-            FixedTimes fixed{unitName(u), {}, u.teachers, u.classes, u.rooms};
-            for (int j = 0; j < g.periods && j < 10; ++j) {
-                const int d = g.placeDay[j];
-                const int p = g.placePeriod[j];
-                if (d >= 0 && d <= 5 && p >= 0 && p <= 7)
-                    fixed.times.push_back(d * 8 + p + 1);
-            }
-            fixedGroups.push_back(std::move(fixed));
-        }
+        if (u.fixedGroup)
+            fixedGroups.push_back({unitName(u), fixedSlotsOf(g), u.teachers, u.classes, u.rooms});
         groupUnit[t] = static_cast<int>(units.size());
         units.push_back(std::move(u));
     }
@@ -589,12 +594,7 @@ void Model::read()
             consecutive = g.consecutive == 1;
             u.perDay = n <= sameDayLimit ? 1 : 2;
             if (u.fixedGroup) {
-                for (int j = 0; j < n && j < 10; ++j) {
-                    const int d = g.placeDay[j];
-                    const int p = g.placePeriod[j];
-                    if (d < 0 || d > 5 || p < 0 || p > 7)
-                        continue;
-                    const int s = d * 8 + p + 1;
+                for (int s : fixedSlotsOf(g)) {
                     if (std::find(u.held.begin(), u.held.end(), s) == u.held.end())
                         u.forced.push_back(s);
                 }
