@@ -53,6 +53,17 @@ QString CleanStr(QStringView s)
     return out.mid(first, last - first);
 }
 
+QString CleanStr(const QString &s)
+{
+    const qsizetype n = s.size();
+    bool clean = n == 0 || (s.front() != u' ' && s.back() != u' ');
+    for (qsizetype i = 0; clean && i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        clean = c != 0 && c != u'\r' && c != u'\n';
+    }
+    return clean ? s : CleanStr(QStringView(s));
+}
+
 int ByteLen(QStringView s)
 {
     int width = 0;
@@ -139,6 +150,22 @@ int LeadingNumber(QStringView s)
     qsizetype i = 0;
     while (i < s.size() && (s[i] == u' ' || s[i] == u'\t' || s[i] == QChar(0x3000)))
         ++i;
+    // Most numbers here are a few plain digits (a grade, a class, a group): read them without
+    // building a text for the decimal parser, which the maker's placement tests call millions
+    // of times.
+    {
+        qsizetype j = i;
+        const bool negative = j < s.size() && s[j] == u'-';
+        if (j < s.size() && (s[j] == u'-' || s[j] == u'+'))
+            ++j;
+        int value = 0;
+        int count = 0;
+        for (; j < s.size() && s[j] >= u'0' && s[j] <= u'9' && count < 10; ++j, ++count)
+            value = value * 10 + (s[j].unicode() - u'0');
+        const bool plainEnd = j == s.size() || (s[j] != u'.' && !(s[j] >= u'0' && s[j] <= u'9'));
+        if (count > 0 && count <= 9 && plainEnd)
+            return negative ? -value : value;
+    }
     QString number;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
         number += s[i++];

@@ -8,6 +8,8 @@ namespace soranowa {
 
 // NUL, CR and LF become blanks, then leading and trailing blanks go.
 QString CleanStr(QStringView s);
+// The same for a whole text: one that is clean already comes back shared, without a copy.
+QString CleanStr(const QString &s);
 
 // Display columns of the text: one per single-byte character, two per double-byte one.
 int ByteLen(QStringView s);

@@ -17,6 +17,11 @@ TEST(TextUtil, CleanStrReplacesControlsAndTrims)
     EXPECT_EQ(CleanStr(QString(u"ab"_s + QChar(0) + u"c  "_s)), u"ab c"_s);
     EXPECT_EQ(CleanStr(u"    "_s), QString());
     EXPECT_EQ(CleanStr(u"　全角　"_s), u"　全角　"_s); // ideographic blanks are text
+    // A control character at either end or inside, in a text with no blank at its ends.
+    EXPECT_EQ(CleanStr(u"a\n"_s), u"a"_s);
+    EXPECT_EQ(CleanStr(u"\rab"_s), u"ab"_s);
+    EXPECT_EQ(CleanStr(u"a\rb"_s), u"a b"_s);
+    EXPECT_EQ(CleanStr(QStringView(u"x y")), u"x y"_s);
 }
 
 TEST(TextUtil, ByteLenCountsDisplayColumns)
@@ -66,8 +71,10 @@ TEST(TextUtil, LeadingNumber)
     {
         QString text;
         int value;
-    } cases[] = {{u" 3組"_s, 3}, {u"12abc"_s, 12}, {u"abc"_s, 0}, {u""_s, 0},
-                 {u"-4"_s, -4},  {u"2.5"_s, 2},    {u"3.5"_s, 4}, {u"99999999999"_s, 0}};
+    } cases[] = {{u" 3組"_s, 3}, {u"12abc"_s, 12}, {u"abc"_s, 0},   {u""_s, 0},
+                 {u"-4"_s, -4},  {u"2.5"_s, 2},    {u"3.5"_s, 4},   {u"99999999999"_s, 0},
+                 {u"+7"_s, 7},   {u"007"_s, 7},    {u"5."_s, 5},    {u"1234567890"_s, 1234567890},
+                 {u"-"_s, 0},    {u"１２"_s, 0},   {u"12.5x"_s, 12}};
     for (const auto &c : cases)
         EXPECT_EQ(LeadingNumber(c.text), c.value) << c.text.toStdString();
 }
