@@ -93,7 +93,16 @@ void FieldKeeper::keep(const QString &v, int length, void (FieldReader::*read)(Q
     QString before;
     (m_reader.*read)(before, length);
     const QByteArrayView old = m_previous.sliced(start, length);
-    if (before == v && sjis::decode(old).contains(QChar::ReplacementCharacter))
+    if (before != v) {
+        (m_writer.*write)(v, length);
+        return;
+    }
+    // A text read whole shows a byte that forms no character as the replacement character
+    // already; a multi-line text stops at a zero byte, so its bytes are decoded again.
+    const bool undecodable = read == &FieldReader::multiLineText
+                                 ? sjis::decode(old).contains(QChar::ReplacementCharacter)
+                                 : before.contains(QChar::ReplacementCharacter);
+    if (undecodable)
         m_writer.raw(old);
     else
         (m_writer.*write)(v, length);

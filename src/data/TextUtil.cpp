@@ -39,18 +39,21 @@ template <typename Fn> void forEachChar(QStringView s, Fn fn)
 
 QString CleanStr(QStringView s)
 {
-    QString out = s.toString();
+    auto blank = [](QChar c) {
+        return c == u' ' || c == QChar(0) || c == u'\r' || c == u'\n';
+    };
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (first < last && blank(s[first]))
+        ++first;
+    while (last > first && blank(s[last - 1]))
+        --last;
+    QString out = s.sliced(first, last - first).toString();
     for (QChar &c : out) {
         if (c == QChar(0) || c == u'\r' || c == u'\n')
             c = u' ';
     }
-    qsizetype first = 0;
-    qsizetype last = out.size();
-    while (first < last && out[first] == u' ')
-        ++first;
-    while (last > first && out[last - 1] == u' ')
-        --last;
-    return out.mid(first, last - first);
+    return out;
 }
 
 QString CleanStr(const QString &s)

@@ -46,67 +46,74 @@ void SlotOccupancy::rebuild()
     m_lhr.fill(0);
     for (auto &row : m_lhrOf)
         row.fill(false);
+    for (auto &row : m_seen)
+        for (Seen &seen : row)
+            seen = Seen{};
     for (int staffId = 1; staffId <= 100; ++staffId)
-        add(staffId);
+        update(staffId);
 }
 
 void SlotOccupancy::update(int staffId)
 {
     if (staffId < 1 || staffId > 100)
         return;
-    remove(staffId);
-    add(staffId);
-}
-
-void SlotOccupancy::remove(int staffId)
-{
-    for (int s = 1; s <= 48; ++s) {
-        auto &cells = m_cells[s];
-        cells.erase(std::remove_if(cells.begin(), cells.end(),
-                                   [staffId](const Cell &c) { return c.staffId == staffId; }),
-                    cells.end());
-        if (m_lhrOf[staffId][s]) {
-            m_lhrOf[staffId][s] = false;
-            --m_lhr[s];
-        }
-    }
-}
-
-void SlotOccupancy::add(int staffId)
-{
+    // A write changes a period or two of a week: the others keep their cells.
     const int record = m_school.IdIndex(staffId);
-    const StaffMember &staff = m_school.staff(record);
     for (int s = 1; s <= 48; ++s) {
         const TableSlot &slot = m_timetable.slotRef(staffId, s);
-        // The homeroom period is school-wide, whoever holds it.
-        if (containsLhr(slot.label)) {
-            m_lhrOf[staffId][s] = true;
-            ++m_lhr[s];
-        }
-        if (record == 0 || !isLessonCode(slot.code))
+        Seen &seen = m_seen[staffId][s];
+        if (seen.known && seen.record == record && seen.code == slot.code &&
+            seen.label == slot.label)
             continue;
-        Cell cell;
-        cell.staffId = staffId;
-        cell.record = record;
-        cell.codeId = internCode(slot.code);
-        const CodeKind kind = codeKind(slot.code);
-        cell.single = kind == CodeKind::SingleClass;
-        cell.groupKind = kind == CodeKind::Group;
-        cell.group = TenkaiNo(slot.code);
-        cell.grade = codeGrade(slot.code);
-        cell.classNumber = cell.single ? codeClass(slot.code) : 0;
-        cell.front = slot.code.front().unicode();
-        for (int k = 0; k < 20; ++k) {
-            const TantouEntry &e = staff.rec.assign[k];
-            if (e.classCode != slot.code)
-                continue;
-            if (staff.labelNames(k, slot.label) && !holds(cell.roomsNamed, e.room))
-                cell.roomsNamed.push_back(e.room);
-            if (e.room > 0 && !holds(cell.roomsAll, e.room))
-                cell.roomsAll.push_back(e.room);
-        }
-        m_cells[s].push_back(std::move(cell));
+        removeAt(staffId, s);
+        addAt(staffId, record, s, slot);
+        seen = Seen{slot.code, slot.label, record, true};
     }
+}
+
+void SlotOccupancy::removeAt(int staffId, int s)
+{
+    auto &cells = m_cells[s];
+    cells.erase(std::remove_if(cells.begin(), cells.end(),
+                               [staffId](const Cell &c) { return c.staffId == staffId; }),
+                cells.end());
+    if (m_lhrOf[staffId][s]) {
+        m_lhrOf[staffId][s] = false;
+        --m_lhr[s];
+    }
+}
+
+void SlotOccupancy::addAt(int staffId, int record, int s, const TableSlot &slot)
+{
+    // The homeroom period is school-wide, whoever holds it.
+    if (containsLhr(slot.label)) {
+        m_lhrOf[staffId][s] = true;
+        ++m_lhr[s];
+    }
+    if (record == 0 || !isLessonCode(slot.code))
+        return;
+    const StaffMember &staff = m_school.staff(record);
+    Cell cell;
+    cell.staffId = staffId;
+    cell.record = record;
+    cell.codeId = internCode(slot.code);
+    const CodeKind kind = codeKind(slot.code);
+    cell.single = kind == CodeKind::SingleClass;
+    cell.groupKind = kind == CodeKind::Group;
+    cell.group = TenkaiNo(slot.code);
+    cell.grade = codeGrade(slot.code);
+    cell.classNumber = cell.single ? codeClass(slot.code) : 0;
+    cell.front = slot.code.front().unicode();
+    for (int k = 0; k < 20; ++k) {
+        const TantouEntry &e = staff.rec.assign[k];
+        if (e.classCode != slot.code)
+            continue;
+        if (staff.labelNames(k, slot.label) && !holds(cell.roomsNamed, e.room))
+            cell.roomsNamed.push_back(e.room);
+        if (e.room > 0 && !holds(cell.roomsAll, e.room))
+            cell.roomsAll.push_back(e.room);
+    }
+    m_cells[s].push_back(std::move(cell));
 }
 
 bool SlotOccupancy::isFree(const QString &code, int record, int slot, int room) const

@@ -10,6 +10,7 @@ namespace soranowa {
 
 class SchoolRecords;
 class MakerTimetable;
+struct TableSlot;
 
 // Who holds what in every period, as integers, kept up to date as the maker writes weeks:
 // answers the placement test (KomaCheck with TandokuCheck or DoujiCheck) without reading a
@@ -45,10 +46,20 @@ private:
         std::vector<int> roomsAll;   // rooms (> 0) of every assignment of this code
     };
 
+    // What a cell was made from: a period whose code, label and staff record are as they
+    // were keeps its cell.
+    struct Seen
+    {
+        QString code;
+        QString label;
+        int record = 0;
+        bool known = false;
+    };
+
     int codeId(const QString &code) const;
     int internCode(const QString &code);
-    void remove(int staffId);
-    void add(int staffId);
+    void removeAt(int staffId, int s);
+    void addAt(int staffId, int record, int s, const TableSlot &slot);
     bool singleFree(const QString &koma, int record, int slot, int room) const;
     bool groupFree(const QString &koma, int record, int slot) const;
 
@@ -58,6 +69,7 @@ private:
     std::array<std::vector<Cell>, 49> m_cells;       // by slot
     std::array<int, 49> m_lhr{};                     // teachers with LHR in the label, by slot
     std::array<std::array<bool, 49>, 101> m_lhrOf{}; // [staffId][slot]
+    std::array<std::array<Seen, 49>, 101> m_seen;    // [staffId][slot]
 };
 
 } // namespace soranowa
