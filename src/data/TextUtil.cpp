@@ -39,9 +39,7 @@ template <typename Fn> void forEachChar(QStringView s, Fn fn)
 
 QString CleanStr(QStringView s)
 {
-    auto blank = [](QChar c) {
-        return c == u' ' || c == QChar(0) || c == u'\r' || c == u'\n';
-    };
+    auto blank = [](QChar c) { return c == u' ' || c == QChar(0) || c == u'\r' || c == u'\n'; };
     qsizetype first = 0;
     qsizetype last = s.size();
     while (first < last && blank(s[first]))

@@ -1119,25 +1119,35 @@ void Problem::build()
     }
 }
 
-// Solves keeping as many of the earlier placements (hints, the variables of their starts) as
-// the week allows: they are assumed, and those a failed try needed are let go until the rest
-// has an answer. With `conflicts` above 0 a try with placements assumed stops after half of
-// them and one without after all of them; otherwise a try with placements assumed stops after
-// kKeepingConflicts and one without runs to the end. A try with placements assumed that runs
+// An earlier placement: the variable of its start, and its unit.
+struct Hint
+{
+    int lit = 0;
+    std::size_t unit = 0;
+};
+
+// Solves keeping as many of the earlier placements (hints) as the week allows: they are
+// assumed, and those a failed try needed are let go, with the other placements of their units,
+// until the rest has an answer. (A unit that had to give up one lesson's place mostly gives
+// up the others' in the next tries; one try for them all saves those tries, each of which
+// sets every placement again.) With `conflicts` above 0 a try with placements assumed stops after
+// half of them and one without after all of them; otherwise a try with placements assumed stops
+// after kKeepingConflicts and one without runs to the end. A try with placements assumed that runs
 // out of conflicts lets them all go: proving that a set of them cannot stay can take far
 // longer than finding a week without them, so they then stay only as the solver's first
 // choices.
 // 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
 // conflicts.
-int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int conflicts,
+int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, int conflicts,
                  const Budget &budget)
 {
     std::vector<char> gone(hints.size(), 0);
+    std::vector<char> unitGone;
     for (;;) {
         bool assumed = false;
         for (std::size_t i = 0; i < hints.size(); ++i) {
             if (!gone[i]) {
-                solver.assume(hints[i]);
+                solver.assume(hints[i].lit);
                 assumed = true;
             }
         }
@@ -1153,12 +1163,21 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<int> &hints, int con
         if (answer != 20)
             return answer;
         bool released = false;
+        unitGone.clear();
         for (std::size_t i = 0; i < hints.size(); ++i) {
-            if (!gone[i] && solver.failed(hints[i]))
+            if (!gone[i] && solver.failed(hints[i].lit)) {
                 gone[i] = released = true;
+                if (unitGone.size() <= hints[i].unit)
+                    unitGone.resize(hints[i].unit + 1, 0);
+                unitGone[hints[i].unit] = 1;
+            }
         }
         if (!released)
             return 20;
+        for (std::size_t i = 0; i < hints.size(); ++i) {
+            if (hints[i].unit < unitGone.size() && unitGone[hints[i].unit])
+                gone[i] = 1;
+        }
     }
 }
 
@@ -1289,13 +1308,13 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
         return out;
     // Start from where the earlier steps put things, and keep as many of those placements as
     // the week allows.
-    std::vector<int> hints;
+    std::vector<Hint> hints;
     for (const Unit &u : model.units) {
         for (std::size_t i = 0; i < u.starts.size(); ++i) {
             const bool hinted = u.hints.count(u.starts[i]) > 0;
             solver.phase(hinted ? u.vars[i] : -u.vars[i]);
             if (hinted)
-                hints.push_back(u.vars[i]);
+                hints.push_back({u.vars[i], static_cast<std::size_t>(&u - model.units.data())});
         }
     }
     if (second)
