@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +34,36 @@ QStringEncoder &threadEncoder()
     return *encoder;
 }
 
+// Whether the code page reads and writes the bytes 0x00-0x7F as the characters U+0000-U+007F,
+// as windows-31j does. Checked once against the converters: plain ASCII, which most fields
+// hold (codes, numbers, blanks), then needs no converter at all.
+bool asciiIsPlain()
+{
+    static const bool plain = [] {
+        QByteArray bytes(128, Qt::Uninitialized);
+        for (int b = 0; b < 128; ++b)
+            bytes[b] = static_cast<char>(b);
+        QStringDecoder decoder(kCodecName, QStringConverter::Flag::Stateless);
+        QStringEncoder encoder(kCodecName, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        const QByteArray back = encoder.encode(text);
+        return !decoder.hasError() && !encoder.hasError() && text == QString::fromLatin1(bytes) &&
+               back == bytes;
+    }();
+    return plain;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 // The encoder marks a character it cannot map with these two bytes.
 bool isEncoderErrorMark(const QByteArray &bytes, qsizetype at)
 {
@@ -59,6 +90,8 @@ int charWidth(char32_t cp)
 
 QString decode(QByteArrayView bytes)
 {
+    if (isAscii(bytes) && asciiIsPlain())
+        return QString::fromLatin1(bytes);
     QStringDecoder &decoder = threadDecoder();
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
@@ -81,6 +114,8 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
+    if (isAscii(text) && asciiIsPlain())
+        return text.toLatin1();
     QStringEncoder &encoder = threadEncoder();
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
@@ -101,16 +136,15 @@ QByteArray encode(QStringView text)
 QByteArray encodeField(QStringView text, int length)
 {
     const QByteArray bytes = encode(text);
-    QByteArray field;
-    field.reserve(length);
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const qsizetype charLen = isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
-        if (field.size() + charLen > length)
+    // Whole characters only: a double-byte one that would not fit goes.
+    qsizetype cut = 0;
+    while (cut < bytes.size()) {
+        const qsizetype charLen = isLeadByte(static_cast<unsigned char>(bytes[cut])) ? 2 : 1;
+        if (cut + charLen > length)
             break;
-        field += bytes.mid(i, charLen);
-        i += charLen;
+        cut += charLen;
     }
+    QByteArray field = bytes.left(cut);
     field.append(length - field.size(), ' ');
     return field;
 }

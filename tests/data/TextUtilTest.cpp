@@ -120,12 +120,20 @@ TEST(Sjis, EncodesTheWindowsMapping)
     EXPECT_EQ(sjis::encode(u"ｱ"_s), QByteArray("\xB1"));
     EXPECT_EQ(sjis::encode(u"①"_s), QByteArray("\x87\x40"));
     EXPECT_EQ(sjis::encode(u"×"_s), QByteArray("\x81\x7E"));
+    // Plain ASCII, backslash, tilde and a zero byte among it, reads and writes as itself.
+    const QByteArray ascii("1-1 \\~\0z", 8);
+    const QString text = u"1-1 \\~"_s + QChar(0) + u"z"_s;
+    EXPECT_EQ(sjis::decode(ascii), text);
+    EXPECT_EQ(sjis::encode(text), ascii);
+    EXPECT_EQ(sjis::decode(QByteArray("1-1\x90\x94")), u"1-1数"_s);
 }
 
 TEST(Sjis, FieldCutNeverSplitsADoubleByteCharacter)
 {
     EXPECT_EQ(sjis::encodeField(u"あいう"_s, 5), QByteArray("\x82\xA0\x82\xA2 "));
     EXPECT_EQ(sjis::encodeField(u"ab"_s, 4), QByteArray("ab  "));
+    EXPECT_EQ(sjis::encodeField(u"abcdef"_s, 4), QByteArray("abcd"));
+    EXPECT_EQ(sjis::encodeField(u"aあ"_s, 2), QByteArray("a "));
 }
 
 TEST(Sjis, UnencodableCharactersAreFoundAndNeverWrittenAsGarbage)
