@@ -1127,10 +1127,12 @@ struct Hint
 };
 
 // Solves keeping as many of the earlier placements (hints) as the week allows: they are
-// assumed, and those a failed try needed are let go, with the other placements of their units,
-// until the rest has an answer. (A unit that had to give up one lesson's place mostly gives
-// up the others' in the next tries; one try for them all saves those tries, each of which
-// sets every placement again.) With `conflicts` above 0 a try with placements assumed stops after
+// assumed, and those a failed try needed are let go until the rest has an answer. With
+// `wholeUnits` the other placements of their units go with them: a unit that had to give up
+// one lesson's place mostly gives up the others' in the next tries, and one try for them all
+// saves those tries, each of which sets every placement again. (The search that loosens the
+// spacing lets them go one by one: on a school with little room to spare it finds its week
+// sooner that way.) With `conflicts` above 0 a try with placements assumed stops after
 // half of them and one without after all of them; otherwise a try with placements assumed stops
 // after kKeepingConflicts and one without runs to the end. A try with placements assumed that runs
 // out of conflicts lets them all go: proving that a set of them cannot stay can take far
@@ -1138,8 +1140,8 @@ struct Hint
 // choices.
 // 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
 // conflicts.
-int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, int conflicts,
-                 const Budget &budget)
+int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool wholeUnits,
+                 int conflicts, const Budget &budget)
 {
     std::vector<char> gone(hints.size(), 0);
     std::vector<char> unitGone;
@@ -1167,6 +1169,8 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, int co
         for (std::size_t i = 0; i < hints.size(); ++i) {
             if (!gone[i] && solver.failed(hints[i].lit)) {
                 gone[i] = released = true;
+                if (!wholeUnits)
+                    continue;
                 if (unitGone.size() <= hints[i].unit)
                     unitGone.resize(hints[i].unit + 1, 0);
                 unitGone[hints[i].unit] = 1;
@@ -1320,8 +1324,8 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
     if (second)
         hints.clear();
     solver.connect_terminator(&budget);
-    out.answer =
-        solveKeeping(solver, hints, dayRules == DayRules::Kept ? kStrictConflicts : 0, budget);
+    out.answer = solveKeeping(solver, hints, dayRules == DayRules::Kept,
+                              dayRules == DayRules::Kept ? kStrictConflicts : 0, budget);
     if (out.answer == 10) {
         out.chosen = readAnswer(solver, model);
         if (dayRules == DayRules::SpacingLoose) {
