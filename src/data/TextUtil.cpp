@@ -159,13 +159,13 @@ int LeadingNumber(QStringView s)
         const bool negative = j < s.size() && s[j] == u'-';
         if (j < s.size() && (s[j] == u'-' || s[j] == u'+'))
             ++j;
-        int value = 0;
+        qint64 value = 0; // ten digits at most: no overflow
         int count = 0;
         for (; j < s.size() && s[j] >= u'0' && s[j] <= u'9' && count < 10; ++j, ++count)
             value = value * 10 + (s[j].unicode() - u'0');
         const bool plainEnd = j == s.size() || (s[j] != u'.' && !(s[j] >= u'0' && s[j] <= u'9'));
         if (count > 0 && count <= 9 && plainEnd)
-            return negative ? -value : value;
+            return static_cast<int>(negative ? -value : value);
     }
     QString number;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
