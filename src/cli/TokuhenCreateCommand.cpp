@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/OpenTokuhen.h"
-#include "special/TokuhenFolders.h"
+#include "special/DatedTimetableFolders.h"
+#include "special/DatedTimetableOpener.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "cli/TokuhenCommand.h"
-#include "special/OpenTokuhen.h"
+#include "special/DatedTimetableOpener.h"
 #include "special/WeekImport.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/TokuhenFolders.h"
-#include "special/TokuhenSettings.h"
+#include "special/DatedTimetableFolders.h"
+#include "special/DatedTimetableSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/TokuhenSettings.h"
+#include "special/DatedTimetableSettings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/OpenTokuhen.h"
+#include "special/DatedTimetableOpener.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 

@@ -1,4 +1,4 @@
-#include "special/OpenTokuhen.h"
+#include "special/DatedTimetableOpener.h"
 
 #include "core/AppContext.h"
 #include "data/Settings.h"

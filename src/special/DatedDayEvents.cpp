@@ -1,4 +1,4 @@
-#include "special/SpecialDayEvents.h"
+#include "special/DatedDayEvents.h"
 
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"

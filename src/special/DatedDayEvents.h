@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Records.h"
-#include "special/TokuhenSettings.h"
+#include "special/DatedTimetableSettings.h"
 
 #include <QList>
 #include <QString>

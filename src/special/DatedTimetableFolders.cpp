@@ -1,4 +1,4 @@
-#include "special/TokuhenFolders.h"
+#include "special/DatedTimetableFolders.h"
 
 #include "data/FileNames.h"
 #include "data/Settings.h"

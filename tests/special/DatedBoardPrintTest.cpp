@@ -1,7 +1,7 @@
-#include "special/SpecialBoardPrint.h"
+#include "special/DatedBoardPrint.h"
 
 #include "print/PrintJob.h"
-#include "special/TokuhenSettings.h"
+#include "special/DatedTimetableSettings.h"
 
 #include <gtest/gtest.h>
 

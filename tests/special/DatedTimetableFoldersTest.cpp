@@ -1,8 +1,8 @@
-#include "special/TokuhenFolders.h"
+#include "special/DatedTimetableFolders.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/OpenTokuhen.h"
-#include "special/TokuhenSettings.h"
+#include "special/DatedTimetableOpener.h"
+#include "special/DatedTimetableSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "special/SpecialDayEvents.h"
+#include "special/DatedDayEvents.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
-#include "special/OpenTokuhen.h"
+#include "special/DatedTimetableOpener.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "special/TokuhenSettings.h"
+#include "special/DatedTimetableSettings.h"
 
 #include "data/ProfileFile.h"
 #include "data/Settings.h"
