@@ -70,7 +70,12 @@ bool isLessonCode(QStringView code)
 
 bool containsLhr(QStringView label)
 {
-    return label.contains(u"LHR"_s);
+    // A plain scan: the maker asks this of every period it looks at, millions of times.
+    for (qsizetype i = 0; i + 2 < label.size(); ++i) {
+        if (label[i] == u'L' && label[i + 1] == u'H' && label[i + 2] == u'R')
+            return true;
+    }
+    return false;
 }
 
 bool containsLhrAnyCase(QStringView label)

@@ -100,11 +100,13 @@ MoveSearchResult MoveSearch::run() const
             for (int partner = 1; partner <= 100; ++partner) {
                 if (partner == src.staffId)
                     continue;
-                const TableSlot there = m_timetable.slot(partner, target);
+                TableSlot copy;
+                const TableSlot &there = readSlot(partner, target, copy);
                 if (there.isFixed() || there.code.contains(u'×') || containsLhr(there.label) ||
                     there.code != src.code)
                     continue;
-                if (!m_timetable.slot(partner, src.slot).isEmpty())
+                TableSlot sourceCopy;
+                if (!readSlot(partner, src.slot, sourceCopy).isEmpty())
                     continue;
                 // The first partner that does not fit gives the target up.
                 if (!partnerFits(src, partner, day, period))
@@ -122,6 +124,14 @@ MoveSearchResult MoveSearch::run() const
     result.heading = u"["_s + m_timetable.dayHeading(src.day) + u"曜"_s +
                      QString::number(src.period) + u"限の移動先一覧]"_s;
     return result;
+}
+
+const TableSlot &MoveSearch::readSlot(int staffId, int slot, TableSlot &copy) const
+{
+    if (const TableSlot *held = m_timetable.heldSlot(staffId, slot))
+        return *held;
+    copy = m_timetable.slot(staffId, slot);
+    return copy;
 }
 
 // Partner L takes the lesson at the source period and gives up (day, period); the teacher

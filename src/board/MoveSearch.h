@@ -18,6 +18,8 @@ public:
 private:
     struct Source;
     bool partnerFits(const Source &src, int partnerId, int day, int period) const;
+    // A teacher's slot: the timetable's own where it holds one, else a copy in `copy`.
+    const TableSlot &readSlot(int staffId, int slot, TableSlot &copy) const;
 
     const PersonalTimetable &m_model;
     const SchoolRecords &m_school;

@@ -241,6 +241,24 @@ void PersonalTimetable::JyugyoDisp()
 void PersonalTimetable::JikanCk()
 {
     const StaffMember &staff = m_school.staff(m_record);
+    // The cells that can count, with their codes, found once for all the rows: the maker
+    // checks a teacher's list after every move it tries.
+    struct Counted
+    {
+        const QString *text;
+        QStringView code; // the first line
+    };
+    std::vector<Counted> cells;
+    for (int d = 1; d <= dayCount(); ++d) {
+        for (int p = 1; p <= periodCount(d); ++p) {
+            const PersonalCell &cell = m_cells[d][p];
+            if (cell.isEmpty() || containsLhr(cell.text))
+                continue;
+            const qsizetype lineEnd = cell.text.indexOf(u'\n');
+            const QStringView text(cell.text);
+            cells.push_back({&cell.text, lineEnd < 0 ? text : text.left(lineEnd)});
+        }
+    }
     for (qsizetype k = 0; k < m_entries.size(); ++k) {
         EntryRow &row = m_entries[k];
         row.check.clear();
@@ -249,16 +267,13 @@ void PersonalTimetable::JikanCk()
         // A slot keeps a subject cut to 5 bytes; the cut is a prefix of the subject.
         const QString &subject = staff.slotLabel[k];
         int count = 0;
-        for (int d = 1; d <= dayCount(); ++d) {
-            for (int p = 1; p <= periodCount(d); ++p) {
-                const PersonalCell &cell = m_cells[d][p];
-                if (cell.isEmpty() || cell.text.contains(u"LHR"_s) || !cell.text.contains(subject))
-                    continue;
-                const bool sameClass = !special() ? cell.firstLine() == row.classCode
-                                                  : cell.text.contains(row.classCode);
-                if (sameClass)
-                    ++count;
-            }
+        for (const Counted &cell : cells) {
+            if (!cell.text->contains(subject))
+                continue;
+            const bool sameClass =
+                !special() ? cell.code == row.classCode : cell.text->contains(row.classCode);
+            if (sameClass)
+                ++count;
         }
         row.check = count == row.periods ? u"○"_s : QString::number(count - row.periods);
     }

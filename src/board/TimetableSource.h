@@ -53,6 +53,9 @@ public:
     virtual Week week(int staffId) const = 0;
     // One slot; a slot outside 1..slotCount() reads blank.
     virtual TableSlot slot(int staffId, int slot) const = 0;
+    // The slot itself, where the timetable holds its weeks in memory; null otherwise. A search
+    // that reads a period of every teacher reads it without a copy.
+    virtual const TableSlot *heldSlot(int /*staffId*/, int /*slot*/) const { return nullptr; }
     // Writes the teacher's week at once. False, with lastError(), when it could not be written.
     virtual bool writeWeek(int staffId, const Week &week) = 0;
     // Writes several teachers' weeks, all or nothing: when one cannot be written, the file is

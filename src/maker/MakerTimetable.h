@@ -36,6 +36,7 @@ public:
     QString dayHeading(int day) const override { return m_file.dayHeading(day); }
     Week week(int staffId) const override { return weekRef(staffId); }
     TableSlot slot(int staffId, int s) const override { return slotRef(staffId, s); }
+    const TableSlot *heldSlot(int staffId, int s) const override { return &slotRef(staffId, s); }
     bool writeWeek(int staffId, const Week &week) override;
     bool writeWeeks(const std::map<int, Week> &weeks) override;
     QString lastError() const override { return m_error; }
