@@ -30,8 +30,14 @@ namespace {
 
 constexpr int kSlots = 48;
 // Conflicts a search of the week with every day rule may take before the rules become
-// preferences.
-constexpr int kStrictConflicts = 5000;
+// preferences: while it keeps earlier placements, and once it has let them go. On a school
+// whose teachers have little time to spare a week that keeps every rule takes 10 000 to
+// 30 000 conflicts (one to three seconds).
+constexpr int kStrictKeepingConflicts = 2500;
+constexpr int kStrictConflicts = 100000;
+// The same for the search that starts without the earlier placements: when it gives up, its
+// thread goes on with the search that loosens the spacing.
+constexpr int kFreshConflicts = 30000;
 // Conflicts a try may take while it keeps earlier placements.
 constexpr int kKeepingConflicts = 20000;
 // Conflicts a move of one two-lesson subject to where its spacing holds may take, and how
@@ -1119,6 +1125,20 @@ void Problem::build()
     }
 }
 
+// How a search starts from the earlier placements.
+enum class Start
+{
+    Keeping,   // keeps as many as the week allows
+    Preferred, // only as first choices, with its own random seed
+    Fresh,     // not at all, with its own random seed
+};
+
+struct ConflictLimits
+{
+    int keeping = kKeepingConflicts; // a try with earlier placements assumed
+    int free = 0;                    // a try without them (0: no limit)
+};
+
 // An earlier placement: the variable of its start, and its unit.
 struct Hint
 {
@@ -1132,16 +1152,15 @@ struct Hint
 // one lesson's place mostly gives up the others' in the next tries, and one try for them all
 // saves those tries, each of which sets every placement again. (The search that loosens the
 // spacing lets them go one by one: on a school with little room to spare it finds its week
-// sooner that way.) With `conflicts` above 0 a try with placements assumed stops after
-// half of them and one without after all of them; otherwise a try with placements assumed stops
-// after kKeepingConflicts and one without runs to the end. A try with placements assumed that runs
+// sooner that way.) A try with placements assumed stops after `limits.keeping` conflicts and
+// one without after `limits.free` (0: at the end). A try with placements assumed that runs
 // out of conflicts lets them all go: proving that a set of them cannot stay can take far
 // longer than finding a week without them, so they then stay only as the solver's first
 // choices.
 // 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
 // conflicts.
 int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool wholeUnits,
-                 int conflicts, const Budget &budget)
+                 ConflictLimits limits, const Budget &budget)
 {
     std::vector<char> gone(hints.size(), 0);
     std::vector<char> unitGone;
@@ -1154,9 +1173,9 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool w
             }
         }
         if (assumed)
-            solver.limit("conflicts", conflicts > 0 ? conflicts / 2 : kKeepingConflicts);
-        else if (conflicts > 0)
-            solver.limit("conflicts", conflicts);
+            solver.limit("conflicts", limits.keeping);
+        else if (limits.free > 0)
+            solver.limit("conflicts", limits.free);
         const int answer = solver.solve();
         if (answer == 0 && assumed && !budget.halted()) {
             std::fill(gone.begin(), gone.end(), 1);
@@ -1293,19 +1312,26 @@ struct WeekSearch
     int spacingBroken = 0;
 };
 
-// `second`: a search that races another on the same rules, started differently (its own random
-// seed, the earlier placements only as first choices) so that the two do not run alike.
+// A search that races another starts differently (its own random seed, the earlier placements
+// only as first choices or not at all) so that the two do not run alike.
 // `ended` hears the outcome before the solver is freed: a search racing this one stops at
 // once instead of tens of milliseconds later.
 WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
-                      const std::function<void(const WeekSearch &)> &ended, bool second = false)
+                      const std::function<void(const WeekSearch &)> &ended,
+                      Start start = Start::Keeping)
 {
     WeekSearch out;
     CaDiCaL::Solver solver;
     // Tuned for problems that have an answer: the usual case.
     solver.configure("sat");
     solver.set("quiet", 1);
-    if (second)
+    // Simplifying the formula between searches costs more than it saves on these weeks: on a
+    // school with little time to spare the week is found in about half the time without it.
+    for (const char *option : {"elim", "subsume", "probe", "vivify"})
+        solver.set(option, 0);
+    // A lesson takes one of its many allowed starts: each is tried as not taken first.
+    solver.set("phase", 0);
+    if (start != Start::Keeping)
         solver.set("seed", kSecondSeed);
     Problem problem(model, solver, false, dayRules, &budget);
     if (!problem.complete())
@@ -1313,19 +1339,25 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
     // Start from where the earlier steps put things, and keep as many of those placements as
     // the week allows.
     std::vector<Hint> hints;
-    for (const Unit &u : model.units) {
-        for (std::size_t i = 0; i < u.starts.size(); ++i) {
-            const bool hinted = u.hints.count(u.starts[i]) > 0;
-            solver.phase(hinted ? u.vars[i] : -u.vars[i]);
-            if (hinted)
+    if (start != Start::Fresh) {
+        for (const Unit &u : model.units) {
+            for (std::size_t i = 0; i < u.starts.size(); ++i) {
+                if (u.hints.count(u.starts[i]) == 0)
+                    continue;
+                solver.phase(u.vars[i]);
                 hints.push_back({u.vars[i], static_cast<std::size_t>(&u - model.units.data())});
+            }
         }
     }
-    if (second)
+    if (start != Start::Keeping)
         hints.clear();
+    ConflictLimits limits;
+    if (dayRules == DayRules::Kept) {
+        limits = start == Start::Fresh ? ConflictLimits{0, kFreshConflicts}
+                                       : ConflictLimits{kStrictKeepingConflicts, kStrictConflicts};
+    }
     solver.connect_terminator(&budget);
-    out.answer = solveKeeping(solver, hints, dayRules == DayRules::Kept,
-                              dayRules == DayRules::Kept ? kStrictConflicts : 0, budget);
+    out.answer = solveKeeping(solver, hints, dayRules == DayRules::Kept, limits, budget);
     if (out.answer == 10) {
         out.chosen = readAnswer(solver, model);
         if (dayRules == DayRules::SpacingLoose) {
@@ -1371,40 +1403,42 @@ CompletionResult CompletionStage::run()
         return finish(CompletionResult::Status::Impossible);
 
     // The teachers' day rules are loosened where the week has no room for them. A search on a
-    // second thread keeps every rule: on a school with room to spare it finds its week at
-    // once. It is bounded, since a proof that no such week exists can take minutes; when it
+    // second thread keeps every rule, starting from the earlier placements: on a school with
+    // room to spare it finds its week at once. Once it has run alone a while, the maker's
+    // thread starts one beside it that keeps every rule too but starts afresh: on a school
+    // whose teachers have little time to spare, the earlier placements lead a search astray.
+    // Both are bounded, since a proof that no such week exists can take minutes; when one
     // gives up, its thread starts a search that lets the spacing of two-lesson subjects go
-    // and moves it back afterwards as far as it goes. The maker's thread starts one as well
-    // once the first has run alone a while; the two start differently, and the week of
-    // whichever ends first is taken. When no search has a week, only the rules of teachers,
-    // classes and rooms are kept.
+    // and moves it back afterwards as far as it goes. The week of whichever ends first is
+    // taken; the second thread stops when the maker's thread has ended its searches. When no
+    // search has a week, only the rules of teachers, classes and rooms are kept.
     std::atomic<bool> helperWon{false}; // the second thread has a week: the first stops
-    std::atomic<bool> looseDone{false}; // the first search ended
-    std::atomic<bool> looseWon{false};  // ... with every spacing kept
+    std::atomic<bool> ownDone{false};   // the maker's thread has ended its searches
     Budget budget(s, clock, limitMs, true, helperWon);
-    Budget strictBudget(s, clock, limitMs, false, looseWon);
-    Budget raceBudget(s, clock, limitMs, false, looseDone);
+    Budget helperBudget(s, clock, limitMs, false, ownDone);
     Model helperModel = model; // its own variables
-    WeekSearch loose;
+    WeekSearch own;
     WeekSearch helper;
     bool helperStrict = false;
     {
         std::atomic<bool> strictEnded{false};
+        std::atomic<bool> strictRefuted{false}; // no week keeps every rule
         // A failure on either thread (out of memory) ends both searches and is raised here.
         std::exception_ptr helperError;
         std::exception_ptr ownError;
         std::thread helperThread([&] {
             try {
-                helper = searchWeek(helperModel, DayRules::Kept, strictBudget, nullptr,
+                helper = searchWeek(helperModel, DayRules::Kept, helperBudget, nullptr,
                                     [&](const WeekSearch &w) {
                                         helperStrict = w.answer == 10;
                                         helperWon = helperStrict;
+                                        strictRefuted = w.answer == 20;
                                         strictEnded = true;
                                     });
-                if (!helperStrict && !strictBudget.halted() && !looseDone) {
+                if (!helperStrict && !helperBudget.halted()) {
                     helper = searchWeek(
-                        helperModel, DayRules::SpacingLoose, raceBudget, nullptr,
-                        [&](const WeekSearch &w) { helperWon = w.answer == 10; }, true);
+                        helperModel, DayRules::SpacingLoose, helperBudget, nullptr,
+                        [&](const WeekSearch &w) { helperWon = w.answer == 10; }, Start::Preferred);
                 }
             } catch (...) {
                 helperError = std::current_exception();
@@ -1420,17 +1454,19 @@ CompletionResult CompletionStage::run()
         while (!strictEnded && clock.elapsed() < alone && !s.StopFlag())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         try {
-            if (!helperWon) {
-                loose =
-                    searchWeek(model, DayRules::SpacingLoose, budget, &s, [&](const WeekSearch &w) {
-                        looseWon = w.answer == 10 && w.spacingBroken == 0;
-                    });
+            if (!helperWon && !strictRefuted) {
+                own = searchWeek(
+                    model, DayRules::Kept, budget, &s,
+                    [&](const WeekSearch &w) { ownDone = w.answer == 10; }, Start::Fresh);
+            }
+            if (!helperWon && own.answer != 10 && !budget.halted()) {
+                own = searchWeek(model, DayRules::SpacingLoose, budget, &s,
+                                 [&](const WeekSearch &) { ownDone = true; });
             }
         } catch (...) {
             ownError = std::current_exception();
-            looseWon = true;
         }
-        looseDone = true;
+        ownDone = true;
         helperThread.join();
         if (ownError)
             std::rethrow_exception(ownError);
@@ -1441,10 +1477,10 @@ CompletionResult CompletionStage::run()
     const WeekSearch *found = nullptr;
     WeekSearch left;
     if (helper.answer == 10 &&
-        (helperStrict || loose.answer != 10 || helper.spacingBroken < loose.spacingBroken)) {
+        (helperStrict || own.answer != 10 || helper.spacingBroken < own.spacingBroken)) {
         found = &helper;
-    } else if (loose.answer == 10) {
-        found = &loose;
+    } else if (own.answer == 10) {
+        found = &own;
     } else if (!budget.stopped && !budget.outOfTime) {
         s.setLabel2(MakerTexts::CompletionSearching(static_cast<int>(clock.elapsed() / 1000)));
         left = searchWeek(model, DayRules::Left, budget, &s, [](const WeekSearch &) {});
