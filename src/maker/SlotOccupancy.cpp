@@ -24,9 +24,24 @@ SlotOccupancy::SlotOccupancy(const SchoolRecords &school, const MakerTimetable &
 {
 }
 
-int SlotOccupancy::codeId(const QString &code) const
+const SlotOccupancy::Asked &SlotOccupancy::asked(const QString &code) const
 {
-    return m_codes.value(code, -2);
+    if (m_askedValid && m_asked.code == code)
+        return m_asked;
+    Asked a;
+    a.code = code;
+    a.koma = CleanStr(code);
+    if (!a.koma.isEmpty()) {
+        a.kind = codeKind(a.koma);
+        a.id = m_codes.value(a.koma, -2);
+        a.group = TenkaiNo(a.koma);
+        a.grade = codeGrade(a.koma);
+        a.classNumber = codeClass(a.koma);
+        a.front = a.koma.front().unicode();
+    }
+    m_asked = std::move(a);
+    m_askedValid = true;
+    return m_asked;
 }
 
 int SlotOccupancy::internCode(const QString &code)
@@ -36,6 +51,8 @@ int SlotOccupancy::internCode(const QString &code)
         return it.value();
     const int id = static_cast<int>(m_codes.size());
     m_codes.insert(code, id);
+    // The code last asked about may be this one.
+    m_askedValid = false;
     return id;
 }
 
@@ -118,7 +135,8 @@ void SlotOccupancy::addAt(int staffId, int record, int s, const TableSlot &slot)
 
 bool SlotOccupancy::isFree(const QString &code, int record, int slot, int room) const
 {
-    const QString koma = CleanStr(code);
+    const Asked &lesson = asked(code);
+    const QString &koma = lesson.koma;
     if (koma.isEmpty())
         return true;
     const int staffId = m_school.Id(record);
@@ -130,26 +148,26 @@ bool SlotOccupancy::isFree(const QString &code, int record, int slot, int room) 
     // A special timetable has more slots than this model keeps.
     if (slot > 48)
         return false;
-    switch (codeKind(koma)) {
+    switch (lesson.kind) {
     case CodeKind::SingleClass:
-        return singleFree(koma, record, slot, room);
+        return singleFree(lesson, record, slot, room);
     case CodeKind::Group:
-        return groupFree(koma, record, slot);
+        return groupFree(lesson, record, slot);
     default:
         return true;
     }
 }
 
-bool SlotOccupancy::singleFree(const QString &koma, int record, int slot, int room) const
+bool SlotOccupancy::singleFree(const Asked &lesson, int record, int slot, int room) const
 {
     // A lesson without a room is not tested against the others.
     if (room == 0)
         return true;
     if (m_lhr[slot] > 0)
         return false;
-    const int id = codeId(koma);
-    const int classNumber = codeClass(koma);
-    const char16_t front = koma.front().unicode();
+    const int id = lesson.id;
+    const int classNumber = lesson.classNumber;
+    const char16_t front = lesson.front;
     for (const Cell &c : m_cells[slot]) {
         if (c.record == record)
             continue;
@@ -161,14 +179,14 @@ bool SlotOccupancy::singleFree(const QString &koma, int record, int slot, int ro
     return true;
 }
 
-bool SlotOccupancy::groupFree(const QString &koma, int record, int slot) const
+bool SlotOccupancy::groupFree(const Asked &lesson, int record, int slot) const
 {
-    const int t = TenkaiNo(koma);
+    const int t = lesson.group;
     if (t == 0)
         return true;
     const TenkaiRec &group = m_school.group(t);
-    const int grade = codeGrade(koma);
-    const int id = codeId(koma);
+    const int grade = lesson.grade;
+    const int id = lesson.id;
     for (const Cell &c : m_cells[slot]) {
         // The same code elsewhere is another teacher of this very group.
         if (c.codeId == id || c.record == record)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/LessonCodes.h"
+
 #include <QHash>
 #include <QString>
 
@@ -56,16 +58,32 @@ private:
         bool known = false;
     };
 
-    int codeId(const QString &code) const;
+    // What a placement test needs of the code it is asked about. The steps ask about one
+    // lesson's code in many periods in a row: the last one asked is kept, so that the code is
+    // cleaned, read and looked up once for them all.
+    struct Asked
+    {
+        QString code; // as the caller gave it
+        QString koma; // cleaned
+        CodeKind kind = CodeKind::Blank;
+        int id = -2; // interned, -2 when no period holds it
+        int group = 0;
+        int grade = 0;
+        int classNumber = 0;
+        char16_t front = 0;
+    };
+    const Asked &asked(const QString &code) const;
     int internCode(const QString &code);
     void removeAt(int staffId, int s);
     void addAt(int staffId, int record, int s, const TableSlot &slot);
-    bool singleFree(const QString &koma, int record, int slot, int room) const;
-    bool groupFree(const QString &koma, int record, int slot) const;
+    bool singleFree(const Asked &lesson, int record, int slot, int room) const;
+    bool groupFree(const Asked &lesson, int record, int slot) const;
 
     const SchoolRecords &m_school;
     const MakerTimetable &m_timetable;
     QHash<QString, int> m_codes;
+    mutable Asked m_asked;
+    mutable bool m_askedValid = false;
     std::array<std::vector<Cell>, 49> m_cells;       // by slot
     std::array<int, 49> m_lhr{};                     // teachers with LHR in the label, by slot
     std::array<std::array<bool, 49>, 101> m_lhrOf{}; // [staffId][slot]
