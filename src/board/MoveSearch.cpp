@@ -134,6 +134,14 @@ const TableSlot &MoveSearch::readSlot(int staffId, int slot, TableSlot &copy) co
     return copy;
 }
 
+const Week &MoveSearch::readWeek(int staffId, Week &copy) const
+{
+    if (const Week *held = m_timetable.heldWeek(staffId))
+        return *held;
+    copy = m_timetable.week(staffId);
+    return copy;
+}
+
 // Partner L takes the lesson at the source period and gives up (day, period); the teacher
 // takes (day, period) and gives up the source period.
 bool MoveSearch::partnerFits(const Source &src, int partnerId, int day, int period) const
@@ -141,7 +149,8 @@ bool MoveSearch::partnerFits(const Source &src, int partnerId, int day, int peri
     const int level = m_model.SearchLevel();
     const bool sameDay = day == src.day;
     const int target = slotIndex(day, period);
-    const Week partnerWeek = m_timetable.week(partnerId);
+    Week copy;
+    const Week &partnerWeek = readWeek(partnerId, copy);
 
     // The partner's source day.
     const int sourcePeriods = m_timetable.periodCount(src.day);

@@ -56,6 +56,8 @@ public:
     // The slot itself, where the timetable holds its weeks in memory; null otherwise. A search
     // that reads a period of every teacher reads it without a copy.
     virtual const TableSlot *heldSlot(int /*staffId*/, int /*slot*/) const { return nullptr; }
+    // The same for a whole week.
+    virtual const Week *heldWeek(int /*staffId*/) const { return nullptr; }
     // Writes the teacher's week at once. False, with lastError(), when it could not be written.
     virtual bool writeWeek(int staffId, const Week &week) = 0;
     // Writes several teachers' weeks, all or nothing: when one cannot be written, the file is

@@ -16,6 +16,7 @@ MakerTimetable::MakerTimetable(RegularTimetable &file) : m_file(file)
 
 void MakerTimetable::reload()
 {
+    m_dayCount = m_file.dayCount();
     for (int day = 0; day < static_cast<int>(m_periods.size()); ++day)
         m_periods[day] = m_file.periodCount(day);
     for (int id = 1; id <= 100; ++id)

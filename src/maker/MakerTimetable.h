@@ -31,12 +31,13 @@ public:
         m_changed = std::move(listener);
     }
 
-    int dayCount() const override { return m_file.dayCount(); }
+    int dayCount() const override { return m_dayCount; }
     int periodCount(int day) const override { return m_periods[std::clamp(day, 0, 7)]; }
     QString dayHeading(int day) const override { return m_file.dayHeading(day); }
     Week week(int staffId) const override { return weekRef(staffId); }
     TableSlot slot(int staffId, int s) const override { return slotRef(staffId, s); }
     const TableSlot *heldSlot(int staffId, int s) const override { return &slotRef(staffId, s); }
+    const Week *heldWeek(int staffId) const override { return &weekRef(staffId); }
     bool writeWeek(int staffId, const Week &week) override;
     bool writeWeeks(const std::map<int, Week> &weeks) override;
     QString lastError() const override { return m_error; }
@@ -52,6 +53,7 @@ private:
 
     RegularTimetable &m_file;
     std::array<Week, 101> m_weeks;
+    int m_dayCount = 0;
     std::array<int, 8> m_periods{};
     std::bitset<101> m_dirty;
     Week m_blank;
