@@ -6,8 +6,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
-namespace {
-
 bool sameWeek(const Week &a, const Week &b)
 {
     if (a.spare != b.spare || a.slot.size() != b.slot.size())
@@ -20,6 +18,8 @@ bool sameWeek(const Week &a, const Week &b)
     }
     return true;
 }
+
+namespace {
 
 // Code and label move; the fixed flag belongs to the period, not to the lesson.
 void moveContent(TableSlot &to, TableSlot &from)

@@ -36,6 +36,9 @@ private:
     QString m_error;
 };
 
+// True when the two weeks hold the same codes, labels and fixed flags.
+bool sameWeek(const Week &a, const Week &b);
+
 // Exchanges two teachers' lessons of one class: the partner's lesson at targetSlot moves to
 // sourceSlot of the partner's week, and the teacher's lesson at sourceSlot moves to
 // targetSlot of the teacher's week; the two slots left behind become blank. Codes and labels

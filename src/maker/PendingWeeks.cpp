@@ -44,11 +44,20 @@ bool PendingWeeks::writeWeek(int staffId, const Week &week)
 
 bool PendingWeeks::commit()
 {
-    WeekTransaction transaction(m_base);
-    for (const auto &[id, week] : m_weeks)
-        transaction.week(id) = week;
-    if (!transaction.commit()) {
-        m_error = transaction.error();
+    // Only the weeks that differ from the timetable's are written, together: the timetable
+    // writes them all or none. They are handed over as they stand, without copies on the
+    // way; the maker commits thousands of exchanges.
+    for (auto it = m_weeks.begin(); it != m_weeks.end();) {
+        Week copy;
+        const Week *now = m_base.heldWeek(it->first);
+        if (!now) {
+            copy = m_base.week(it->first);
+            now = &copy;
+        }
+        it = sameWeek(*now, it->second) ? m_weeks.erase(it) : std::next(it);
+    }
+    if (!m_weeks.empty() && !m_base.writeWeeks(m_weeks)) {
+        m_error = m_base.lastError();
         return false;
     }
     m_weeks.clear();
