@@ -25,7 +25,7 @@ void MakerTimetable::reload()
     m_error.clear();
     m_sinceFlush.start();
     if (m_changed)
-        m_changed(0);
+        m_changed(0, ChangedSlots().set());
 }
 
 bool MakerTimetable::flush()
@@ -68,13 +68,23 @@ const TableSlot &MakerTimetable::slotRef(int staffId, int s) const
 void MakerTimetable::keep(int staffId, const Week &week)
 {
     Week &kept = m_weeks[staffId];
-    // The record has 49 slots whatever the caller's week holds.
-    for (std::size_t s = 0; s < kept.slot.size(); ++s)
-        kept.slot[s] = s < week.slot.size() ? week.slot[s] : TableSlot{};
+    // The record has 49 slots whatever the caller's week holds. A write mostly changes a
+    // period or two: only those are copied, and only those are told.
+    ChangedSlots changed;
+    for (std::size_t s = 0; s < kept.slot.size(); ++s) {
+        const TableSlot &from = s < week.slot.size() ? week.slot[s] : m_blankSlot;
+        TableSlot &to = kept.slot[s];
+        if (to.code != from.code || to.label != from.label || to.fixed != from.fixed) {
+            to = from;
+            changed.set(s);
+        }
+    }
+    if (changed.none() && kept.spare == week.spare)
+        return;
     kept.spare = week.spare;
     m_dirty.set(staffId);
     if (m_changed)
-        m_changed(staffId);
+        m_changed(staffId, changed);
 }
 
 bool MakerTimetable::writeWeek(int staffId, const Week &week)

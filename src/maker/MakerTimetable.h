@@ -25,8 +25,11 @@ public:
     // the changes are then kept for the next try.
     bool flush();
     bool hasChanges() const { return m_dirty.any(); }
-    // Told of every change in memory: the staff number of a week, 0 after a reload.
-    void setChangeListener(std::function<void(int staffId)> listener)
+    // Periods 0..48 of a week that a write changed.
+    using ChangedSlots = std::bitset<49>;
+    // Told of every change in memory: the staff number of a week and the periods that
+    // changed; staff number 0 after a reload.
+    void setChangeListener(std::function<void(int staffId, const ChangedSlots &)> listener)
     {
         m_changed = std::move(listener);
     }
@@ -60,7 +63,7 @@ private:
     TableSlot m_blankSlot;
     QElapsedTimer m_sinceFlush;
     QString m_error;
-    std::function<void(int)> m_changed;
+    std::function<void(int, const ChangedSlots &)> m_changed;
 };
 
 } // namespace soranowa

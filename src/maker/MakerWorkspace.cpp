@@ -23,11 +23,11 @@ MakerWorkspace::~MakerWorkspace() = default;
 void MakerWorkspace::keepOccupancy()
 {
     m_occupancy.rebuild();
-    m_timetable.setChangeListener([this](int staffId) {
+    m_timetable.setChangeListener([this](int staffId, const MakerTimetable::ChangedSlots &changed) {
         if (staffId == 0)
             m_occupancy.rebuild();
         else
-            m_occupancy.update(staffId);
+            m_occupancy.update(staffId, &changed);
     });
 }
 

@@ -70,13 +70,18 @@ void SlotOccupancy::rebuild()
         update(staffId);
 }
 
-void SlotOccupancy::update(int staffId)
+void SlotOccupancy::update(int staffId, const std::bitset<49> *changed)
 {
     if (staffId < 1 || staffId > 100)
         return;
-    // A write changes a period or two of a week: the others keep their cells.
+    // A write changes a period or two of a week: the others keep their cells, unless the
+    // teacher's staff record is another now.
     const int record = m_school.IdIndex(staffId);
+    if (m_seen[staffId][1].record != record)
+        changed = nullptr;
     for (int s = 1; s <= 48; ++s) {
+        if (changed && !changed->test(s))
+            continue;
         const TableSlot &slot = m_timetable.slotRef(staffId, s);
         Seen &seen = m_seen[staffId][s];
         if (seen.known && seen.record == record && seen.code == slot.code &&

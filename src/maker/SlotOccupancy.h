@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 namespace soranowa {
@@ -25,8 +26,8 @@ public:
 
     // Everybody's week again, and the school's records (before a step).
     void rebuild();
-    // One teacher's week changed.
-    void update(int staffId);
+    // One teacher's week changed: every period, or those set in `changed` (0..48).
+    void update(int staffId, const std::bitset<49> *changed = nullptr);
 
     // KomaCheck(code, record, slot, room).isFree().
     bool isFree(const QString &code, int record, int slot, int room) const;
