@@ -101,12 +101,13 @@ MoveSearchResult MoveSearch::run() const
                 if (partner == src.staffId)
                     continue;
                 TableSlot copy;
-                const TableSlot &there = readSlot(partner, target, copy);
-                if (there.isFixed() || there.code.contains(u'×') || containsLhr(there.label) ||
-                    there.code != src.code)
+                const TableSlot &there = readSlot(m_timetable, partner, target, copy);
+                // Most teachers do not teach the class: that is asked first.
+                if (there.code != src.code || there.isFixed() || there.code.contains(u'×') ||
+                    containsLhr(there.label))
                     continue;
                 TableSlot sourceCopy;
-                if (!readSlot(partner, src.slot, sourceCopy).isEmpty())
+                if (!readSlot(m_timetable, partner, src.slot, sourceCopy).isEmpty())
                     continue;
                 // The first partner that does not fit gives the target up.
                 if (!partnerFits(src, partner, day, period))
@@ -126,22 +127,6 @@ MoveSearchResult MoveSearch::run() const
     return result;
 }
 
-const TableSlot &MoveSearch::readSlot(int staffId, int slot, TableSlot &copy) const
-{
-    if (const TableSlot *held = m_timetable.heldSlot(staffId, slot))
-        return *held;
-    copy = m_timetable.slot(staffId, slot);
-    return copy;
-}
-
-const Week &MoveSearch::readWeek(int staffId, Week &copy) const
-{
-    if (const Week *held = m_timetable.heldWeek(staffId))
-        return *held;
-    copy = m_timetable.week(staffId);
-    return copy;
-}
-
 // Partner L takes the lesson at the source period and gives up (day, period); the teacher
 // takes (day, period) and gives up the source period.
 bool MoveSearch::partnerFits(const Source &src, int partnerId, int day, int period) const
@@ -150,7 +135,7 @@ bool MoveSearch::partnerFits(const Source &src, int partnerId, int day, int peri
     const bool sameDay = day == src.day;
     const int target = slotIndex(day, period);
     Week copy;
-    const Week &partnerWeek = readWeek(partnerId, copy);
+    const Week &partnerWeek = readWeek(m_timetable, partnerId, copy);
 
     // The partner's source day.
     const int sourcePeriods = m_timetable.periodCount(src.day);

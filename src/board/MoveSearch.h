@@ -19,9 +19,6 @@ public:
 private:
     struct Source;
     bool partnerFits(const Source &src, int partnerId, int day, int period) const;
-    // A teacher's slot or week: the timetable's own where it holds one, else a copy in `copy`.
-    const TableSlot &readSlot(int staffId, int slot, TableSlot &copy) const;
-    const Week &readWeek(int staffId, Week &copy) const;
 
     const PersonalTimetable &m_model;
     const SchoolRecords &m_school;

@@ -60,7 +60,8 @@ CheckAnswer SlotRules::TandokuCheck(const CheckQuery &q) const
         return {};
     const int classNumber = codeClass(koma);
     for (int r = 1; r <= 100; ++r) {
-        const TableSlot slot = m_timetable.slot(r, q.CheckSlot);
+        TableSlot copy;
+        const TableSlot &slot = readSlot(m_timetable, r, q.CheckSlot, copy);
         // The homeroom period is school-wide: whoever holds it, no single lesson goes there.
         if (containsLhr(slot.label))
             return CheckAnswer::conflict(slotText(slot));
@@ -99,7 +100,8 @@ CheckAnswer SlotRules::DoujiCheck(const CheckQuery &q) const
     const int grade = codeGrade(koma);
 
     for (int r = 1; r <= 100; ++r) {
-        const TableSlot slot = m_timetable.slot(r, q.CheckSlot);
+        TableSlot copy;
+        const TableSlot &slot = readSlot(m_timetable, r, q.CheckSlot, copy);
         // The same code elsewhere is another teacher of this very group.
         if (!isLessonCode(slot.code) || slot.code == koma)
             continue;

@@ -86,4 +86,23 @@ public:
     bool validSlot(int s) const { return s >= 1 && s <= slotCount(); }
 };
 
+// A teacher's slot or week: the timetable's own where it holds it in memory, else a copy in
+// `copy`. The searches that read a period of every teacher read it so.
+inline const TableSlot &readSlot(const TimetableSource &timetable, int staffId, int s,
+                                 TableSlot &copy)
+{
+    if (const TableSlot *held = timetable.heldSlot(staffId, s))
+        return *held;
+    copy = timetable.slot(staffId, s);
+    return copy;
+}
+
+inline const Week &readWeek(const TimetableSource &timetable, int staffId, Week &copy)
+{
+    if (const Week *held = timetable.heldWeek(staffId))
+        return *held;
+    copy = timetable.week(staffId);
+    return copy;
+}
+
 } // namespace soranowa

@@ -36,6 +36,21 @@ TableSlot PendingWeeks::slot(int staffId, int s) const
     return w->slot[s];
 }
 
+const TableSlot *PendingWeeks::heldSlot(int staffId, int s) const
+{
+    const Week *w = pending(staffId);
+    if (!w)
+        return m_base.heldSlot(staffId, s);
+    // Beyond the week the slot reads blank: that is slot()'s to say.
+    return validSlot(s) && s < static_cast<int>(w->slot.size()) ? &w->slot[s] : nullptr;
+}
+
+const Week *PendingWeeks::heldWeek(int staffId) const
+{
+    const Week *w = pending(staffId);
+    return w ? w : m_base.heldWeek(staffId);
+}
+
 bool PendingWeeks::writeWeek(int staffId, const Week &week)
 {
     edit(staffId) = week;

@@ -22,6 +22,8 @@ public:
     QString dayHeading(int day) const override { return m_base.dayHeading(day); }
     Week week(int staffId) const override;
     TableSlot slot(int staffId, int slot) const override;
+    const TableSlot *heldSlot(int staffId, int slot) const override;
+    const Week *heldWeek(int staffId) const override;
     // Keeps the week among the changes; nothing is written.
     bool writeWeek(int staffId, const Week &week) override;
     QString lastError() const override { return m_error; }
