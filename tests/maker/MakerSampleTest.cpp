@@ -93,12 +93,22 @@ INSTANTIATE_TEST_SUITE_P(Medium, MakerOnSample,
 
 namespace {
 
-// Lines of List1 as they come, from whatever thread the maker runs on.
+// Lines of List1 as they come, from whatever thread the maker runs on. At line `holdAt` the
+// maker waits until the test has sent its stop: a fast step cannot end before the stop
+// arrives, however the threads are scheduled.
 class LineCounter : public MakerProgress
 {
 public:
     std::atomic<int> lines{0};
-    void listAdded(const QString &) override { ++lines; }
+    std::atomic<int> holdAt{0};
+    std::atomic<bool> stopSent{false};
+    void listAdded(const QString &) override
+    {
+        if (++lines == holdAt) {
+            while (!stopSent)
+                std::this_thread::yield();
+        }
+    }
 };
 
 TEST(MakerOnSampleThread, AStopFromAnotherThreadKeepsWhatWasPlaced)
@@ -115,11 +125,13 @@ TEST(MakerOnSampleThread, AStopFromAnotherThreadKeepsWhatWasPlaced)
         summarizeTimetable(maker.work().school(), maker.work().timetable());
 
     progress.lines = 0;
+    progress.holdAt = 10;
     StepResult result = StepResult::NotRun;
     std::thread worker([&] { result = maker.run(4); });
     while (progress.lines < 10)
         std::this_thread::yield();
     maker.requestStop();
+    progress.stopSent = true;
     worker.join();
 
     EXPECT_EQ(result, StepResult::Stopped);
