@@ -3,8 +3,8 @@
 #include "cli/TokuhenCommand.h"
 
 #include "data/TextUtil.h"
-#include "special/DatedTimetableFolders.h"
-#include "special/DatedTimetableOpener.h"
+#include "special/ActiveRearrangement.h"
+#include "special/RearrangedFolderList.h"
 
 using namespace Qt::Literals::StringLiterals;
 

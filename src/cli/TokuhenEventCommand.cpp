@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/DatedDayEvents.h"
-#include "special/DatedTimetableOpener.h"
+#include "special/ActiveRearrangement.h"
+#include "special/RearrangedEventGroups.h"
 
 using namespace Qt::Literals::StringLiterals;
 

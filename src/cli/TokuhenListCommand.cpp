@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/DatedTimetableFolders.h"
-#include "special/DatedTimetableSettings.h"
+#include "special/RearrangedBasics.h"
+#include "special/RearrangedFolderList.h"
 
 using namespace Qt::Literals::StringLiterals;
 

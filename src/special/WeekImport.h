@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/DatedTimetableSettings.h"
+#include "special/RearrangedBasics.h"
 
 #include <QString>
 

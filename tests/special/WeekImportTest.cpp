@@ -1,6 +1,6 @@
 #include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/DatedTimetableOpener.h"
+#include "special/ActiveRearrangement.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 

@@ -1,6 +1,6 @@
 #include "special/screens/frmTrs.h"
-#include "special/DatedTimetableFolders.h"
-#include "special/DatedTimetableOpener.h"
+#include "special/ActiveRearrangement.h"
+#include "special/RearrangedFolderList.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"

@@ -1,4 +1,4 @@
-#include "special/DatedTimetableSettings.h"
+#include "special/RearrangedBasics.h"
 
 #include "data/ProfileFile.h"
 #include "data/Settings.h"

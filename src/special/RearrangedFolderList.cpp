@@ -1,4 +1,4 @@
-#include "special/DatedTimetableFolders.h"
+#include "special/RearrangedFolderList.h"
 
 #include "data/FileNames.h"
 #include "data/Settings.h"

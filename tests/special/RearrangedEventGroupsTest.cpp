@@ -1,7 +1,7 @@
-#include "special/DatedDayEvents.h"
+#include "special/RearrangedEventGroups.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
-#include "special/DatedTimetableOpener.h"
+#include "special/ActiveRearrangement.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>

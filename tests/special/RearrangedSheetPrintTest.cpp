@@ -1,7 +1,7 @@
-#include "special/DatedBoardPrint.h"
+#include "special/RearrangedSheetPrint.h"
 
 #include "print/PrintJob.h"
-#include "special/DatedTimetableSettings.h"
+#include "special/RearrangedBasics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "special/DatedTimetableOpener.h"
+#include "special/ActiveRearrangement.h"
 
 #include "core/AppContext.h"
 #include "data/Settings.h"

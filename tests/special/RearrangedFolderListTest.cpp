@@ -1,8 +1,8 @@
-#include "special/DatedTimetableFolders.h"
+#include "special/RearrangedFolderList.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/DatedTimetableOpener.h"
-#include "special/DatedTimetableSettings.h"
+#include "special/ActiveRearrangement.h"
+#include "special/RearrangedBasics.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "special/DatedDayEvents.h"
+#include "special/RearrangedEventGroups.h"
 
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"

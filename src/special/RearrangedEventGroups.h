@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Records.h"
-#include "special/DatedTimetableSettings.h"
+#include "special/RearrangedBasics.h"
 
 #include <QList>
 #include <QString>
