@@ -849,15 +849,16 @@ enum class DayRules
 
 // The rules of the model given to a solver. With guards, every resource, group and fixed
 // placement gets a guard literal so that a failed solve names the ones it needed; the day
-// rules are then left out.
+// rules are then left out. `openPerDay` adds, for each teacher and day, that the teacher has
+// no more lessons than open periods (see build()).
 class Problem
 {
 public:
     // `abort` may end the building early: see complete().
     Problem(Model &model, CaDiCaL::Solver &solver, bool guarded, DayRules dayRules,
-            CaDiCaL::Terminator *abort = nullptr)
+            bool openPerDay = true, CaDiCaL::Terminator *abort = nullptr)
         : m_model(model), m_enc(solver), m_guarded(guarded),
-          m_dayRules(guarded ? DayRules::Left : dayRules)
+          m_dayRules(guarded ? DayRules::Left : dayRules), m_openPerDay(openPerDay)
     {
         build();
         m_complete = m_enc.flush(abort);
@@ -891,6 +892,7 @@ private:
     Encoder m_enc;
     bool m_guarded;
     DayRules m_dayRules;
+    bool m_openPerDay;
     bool m_complete = false;
 };
 
@@ -1045,16 +1047,22 @@ void Problem::build()
             m_enc.atMost(lits, 1, g);
         if (m_dayRules == DayRules::Left)
             continue;
-        // At most five lessons a day, counting what stays.
+        // At most five lessons a day, counting what stays, and (with m_openPerDay) no more
+        // than the periods the day leaves open to the teacher. The second follows from one
+        // lesson a period, but said by the day it lets the solver see at once that a teacher's
+        // day is full, as the classes' counts below do: on a school whose teachers have little
+        // time to spare the week is mostly found with a fifth fewer conflicts, though on some
+        // with twice as many.
         const auto kept = m_model.teacherDayLessons.find(id);
         for (int d = 1; d <= 6; ++d) {
             const int stays = kept == m_model.teacherDayLessons.end() ? 0 : kept->second[d];
-            // A day with no more periods open to the teacher than the rule allows needs no
-            // count: one lesson a period already keeps it.
             const int open = static_cast<int>(
                 std::count_if(cover.bySlot.begin(), cover.bySlot.end(),
                               [d](const auto &entry) { return dayOfSlot(entry.first) == d; }));
-            if (open <= 5 - stays)
+            const int limit = m_openPerDay ? std::min(open, 5 - stays) : 5 - stays;
+            // Otherwise a day with no more periods open to the teacher than five needs no
+            // count: one lesson a period already keeps it.
+            if (!m_openPerDay && open <= limit)
                 continue;
             std::vector<int> lits;
             for (const Unit *u : teacherUnits[id]) {
@@ -1062,7 +1070,7 @@ void Problem::build()
                 if (it != u->dayLessons.end())
                     lits.insert(lits.end(), it->second.begin(), it->second.end());
             }
-            m_enc.atMost(lits, std::max(0, 5 - stays));
+            m_enc.atMost(lits, std::max(0, limit));
         }
     }
     // A teacher's lessons with one class on different days, where the week has the days.
@@ -1154,9 +1162,10 @@ struct Hint
 // spacing lets them go one by one: on a school with little room to spare it finds its week
 // sooner that way.) A try with placements assumed stops after `limits.keeping` conflicts and
 // one without after `limits.free` (0: at the end). A try with placements assumed that runs
-// out of conflicts lets them all go: proving that a set of them cannot stay can take far
-// longer than finding a week without them, so they then stay only as the solver's first
-// choices.
+// out of conflicts lets them all go, as assumptions and as first choices: proving that a set
+// of them cannot stay can take far longer than finding a week without them, and a week that
+// keeps them that badly is one whose teachers have little time to spare, where the earlier
+// placements lead a search astray.
 // 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
 // conflicts.
 int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool wholeUnits,
@@ -1179,6 +1188,8 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool w
         const int answer = solver.solve();
         if (answer == 0 && assumed && !budget.halted()) {
             std::fill(gone.begin(), gone.end(), 1);
+            for (const Hint &hint : hints)
+                solver.unphase(hint.lit);
             continue;
         }
         if (answer != 20)
@@ -1313,7 +1324,9 @@ struct WeekSearch
 };
 
 // A search that races another starts differently (its own random seed, the earlier placements
-// only as first choices or not at all) so that the two do not run alike.
+// only as first choices or not at all) so that the two do not run alike; the one that starts
+// afresh also leaves out the teachers' counts of open periods a day, which slow the search on
+// some schools as much as they speed it on most.
 // `ended` hears the outcome before the solver is freed: a search racing this one stops at
 // once instead of tens of milliseconds later.
 WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
@@ -1333,7 +1346,7 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
     solver.set("phase", 0);
     if (start != Start::Keeping)
         solver.set("seed", kSecondSeed);
-    Problem problem(model, solver, false, dayRules, &budget);
+    Problem problem(model, solver, false, dayRules, start != Start::Fresh, &budget);
     if (!problem.complete())
         return out;
     // Start from where the earlier steps put things, and keep as many of those placements as
