@@ -31,9 +31,10 @@ namespace {
 constexpr int kSlots = 48;
 // Conflicts a search of the week with every day rule may take before the rules become
 // preferences: while it keeps earlier placements, and once it has let them go. On a school
-// whose teachers have little time to spare a week that keeps every rule takes 10 000 to
-// 30 000 conflicts (one to three seconds).
-constexpr int kStrictKeepingConflicts = 2500;
+// with time to spare the placements stay within a few hundred conflicts (as many stay at 500
+// as at 2 500); on one whose teachers have little time to spare a week that keeps every rule
+// takes 10 000 to 30 000 conflicts (one to three seconds), and the placements are no help.
+constexpr int kStrictKeepingConflicts = 500;
 constexpr int kStrictConflicts = 100000;
 // The same for the search that starts without the earlier placements: when it gives up, its
 // thread goes on with the search that loosens the spacing.
@@ -1139,6 +1140,7 @@ enum class Start
     Keeping,   // keeps as many as the week allows
     Preferred, // only as first choices, with its own random seed
     Fresh,     // not at all, with its own random seed
+    Over,      // not at all, after a search that kept them gave up: otherwise as Keeping
 };
 
 struct ConflictLimits
@@ -1162,12 +1164,15 @@ struct Hint
 // spacing lets them go one by one: on a school with little room to spare it finds its week
 // sooner that way.) A try with placements assumed stops after `limits.keeping` conflicts and
 // one without after `limits.free` (0: at the end). A try with placements assumed that runs
-// out of conflicts lets them all go, as assumptions and as first choices: proving that a set
-// of them cannot stay can take far longer than finding a week without them, and a week that
-// keeps them that badly is one whose teachers have little time to spare, where the earlier
-// placements lead a search astray.
-// 10: an answer, 20: none even without the placements, 0: stopped, out of time or out of
-// conflicts.
+// out of conflicts ends the search: proving that a set of them cannot stay can take far
+// longer than finding a week without them, and a week that keeps them that badly is one whose
+// teachers have little time to spare, where the placements lead a search astray. The caller
+// then starts over without them, on a new solver: what this one learnt under them, and the
+// placements as its first choices, would lead it astray still.
+// 10: an answer, 20: none even without the placements, kKeepingGaveUp: see above, 0: stopped,
+// out of time or out of conflicts.
+constexpr int kKeepingGaveUp = 30;
+
 int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool wholeUnits,
                  ConflictLimits limits, const Budget &budget)
 {
@@ -1186,12 +1191,8 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool w
         else if (limits.free > 0)
             solver.limit("conflicts", limits.free);
         const int answer = solver.solve();
-        if (answer == 0 && assumed && !budget.halted()) {
-            std::fill(gone.begin(), gone.end(), 1);
-            for (const Hint &hint : hints)
-                solver.unphase(hint.lit);
-            continue;
-        }
+        if (answer == 0 && assumed && !budget.halted())
+            return kKeepingGaveUp;
         if (answer != 20)
             return answer;
         bool released = false;
@@ -1323,17 +1324,11 @@ struct WeekSearch
     int spacingBroken = 0;
 };
 
-// A search that races another starts differently (its own random seed, the earlier placements
-// only as first choices or not at all) so that the two do not run alike; the one that starts
-// afresh also leaves out the teachers' counts of open periods a day, which slow the search on
-// some schools as much as they speed it on most.
-// `ended` hears the outcome before the solver is freed: a search racing this one stops at
-// once instead of tens of milliseconds later.
-WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
-                      const std::function<void(const WeekSearch &)> &ended,
-                      Start start = Start::Keeping)
+// One search of the week on a new solver; with kKeepingGaveUp (see solveKeeping) it has
+// ended without calling `ended`.
+int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
+               const std::function<void(const WeekSearch &)> &ended, Start start, WeekSearch &out)
 {
-    WeekSearch out;
     CaDiCaL::Solver solver;
     // Tuned for problems that have an answer: the usual case.
     solver.configure("sat");
@@ -1344,15 +1339,15 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
         solver.set(option, 0);
     // A lesson takes one of its many allowed starts: each is tried as not taken first.
     solver.set("phase", 0);
-    if (start != Start::Keeping)
+    if (start == Start::Preferred || start == Start::Fresh)
         solver.set("seed", kSecondSeed);
     Problem problem(model, solver, false, dayRules, start != Start::Fresh, &budget);
     if (!problem.complete())
-        return out;
+        return 0;
     // Start from where the earlier steps put things, and keep as many of those placements as
     // the week allows.
     std::vector<Hint> hints;
-    if (start != Start::Fresh) {
+    if (start == Start::Keeping || start == Start::Preferred) {
         for (const Unit &u : model.units) {
             for (std::size_t i = 0; i < u.starts.size(); ++i) {
                 if (u.hints.count(u.starts[i]) == 0)
@@ -1380,7 +1375,26 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
         }
     }
     solver.disconnect_terminator();
-    ended(out);
+    if (out.answer != kKeepingGaveUp)
+        ended(out);
+    return out.answer;
+}
+
+// A search that races another starts differently (its own random seed, the earlier placements
+// only as first choices or not at all) so that the two do not run alike; the one that starts
+// afresh also leaves out the teachers' counts of open periods a day, which slow the search on
+// some schools as much as they speed it on most.
+// `ended` hears the outcome before the solver is freed: a search racing this one stops at
+// once instead of tens of milliseconds later.
+WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
+                      const std::function<void(const WeekSearch &)> &ended,
+                      Start start = Start::Keeping)
+{
+    WeekSearch out;
+    if (searchOnce(model, dayRules, budget, shown, ended, start, out) == kKeepingGaveUp) {
+        out = WeekSearch{};
+        searchOnce(model, dayRules, budget, shown, ended, Start::Over, out);
+    }
     return out;
 }
 
