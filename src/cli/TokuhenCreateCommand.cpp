@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/ActiveRearrangement.h"
-#include "special/RearrangedFolderList.h"
+#include "special/CurrentTokuhen.h"
+#include "special/TokuDirs.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 // special delete: removes one special timetable.
 
 #include "cli/TokuhenCommand.h"
-#include "special/RearrangedFolderList.h"
+#include "special/TokuDirs.h"
 
 using namespace Qt::Literals::StringLiterals;
 

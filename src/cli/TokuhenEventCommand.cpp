@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/ActiveRearrangement.h"
-#include "special/RearrangedEventGroups.h"
+#include "special/CurrentTokuhen.h"
+#include "special/TokuhenEventRecords.h"
 
 using namespace Qt::Literals::StringLiterals;
 

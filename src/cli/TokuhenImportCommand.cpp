@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "cli/TokuhenCommand.h"
-#include "special/ActiveRearrangement.h"
+#include "special/CurrentTokuhen.h"
 #include "special/WeekImport.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/RearrangedBasics.h"
-#include "special/RearrangedFolderList.h"
+#include "special/TokuDirs.h"
+#include "special/TokuhenDays.h"
 
 using namespace Qt::Literals::StringLiterals;
 

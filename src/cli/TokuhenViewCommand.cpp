@@ -6,7 +6,7 @@
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
 #include "data/TextUtil.h"
-#include "special/ActiveRearrangement.h"
+#include "special/CurrentTokuhen.h"
 #include "views/ClassOverview.h"
 #include "views/RoomOverview.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/RearrangedBasics.h"
+#include "special/TokuhenDays.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/ActiveRearrangement.h"
+#include "special/CurrentTokuhen.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 

@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "core/AppContext.h"
-#include "special/ActiveRearrangement.h"
+#include "special/CurrentTokuhen.h"
 #include "special/WeekImport.h"
 #include "ui/screens/SheetGrid.h"
 

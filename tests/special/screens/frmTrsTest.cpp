@@ -1,6 +1,6 @@
 #include "special/screens/frmTrs.h"
-#include "special/ActiveRearrangement.h"
-#include "special/RearrangedFolderList.h"
+#include "special/CurrentTokuhen.h"
+#include "special/TokuDirs.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"

@@ -1,4 +1,4 @@
-#include "special/RearrangedFolderList.h"
+#include "special/TokuDirs.h"
 
 #include "data/FileNames.h"
 #include "data/Settings.h"

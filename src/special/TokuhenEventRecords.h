@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Records.h"
-#include "special/RearrangedBasics.h"
+#include "special/TokuhenDays.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "special/RearrangedBasics.h"
+#include "special/TokuhenDays.h"
 
 #include "data/ProfileFile.h"
 #include "data/Settings.h"

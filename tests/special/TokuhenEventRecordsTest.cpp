@@ -1,7 +1,7 @@
-#include "special/RearrangedEventGroups.h"
+#include "special/TokuhenEventRecords.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
-#include "special/ActiveRearrangement.h"
+#include "special/CurrentTokuhen.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>

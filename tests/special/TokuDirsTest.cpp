@@ -1,8 +1,8 @@
-#include "special/RearrangedFolderList.h"
+#include "special/TokuDirs.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/ActiveRearrangement.h"
-#include "special/RearrangedBasics.h"
+#include "special/CurrentTokuhen.h"
+#include "special/TokuhenDays.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "board/TokuhenTimetable.h"
 #include "data/RecordFile.h"
-#include "special/RearrangedBasics.h"
+#include "special/TokuhenDays.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "special/ActiveRearrangement.h"
+#include "special/CurrentTokuhen.h"
 
 #include "core/AppContext.h"
 #include "data/Settings.h"

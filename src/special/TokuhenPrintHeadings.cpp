@@ -1,7 +1,7 @@
-#include "special/RearrangedSheetPrint.h"
+#include "special/TokuhenPrintHeadings.h"
 
 #include "print/PrintJob.h"
-#include "special/RearrangedBasics.h"
+#include "special/TokuhenDays.h"
 
 using namespace Qt::Literals::StringLiterals;
 

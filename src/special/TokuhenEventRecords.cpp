@@ -1,4 +1,4 @@
-#include "special/RearrangedEventGroups.h"
+#include "special/TokuhenEventRecords.h"
 
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"
