@@ -64,12 +64,8 @@ bool PendingWeeks::commit()
     // way; the maker commits thousands of exchanges.
     for (auto it = m_weeks.begin(); it != m_weeks.end();) {
         Week copy;
-        const Week *now = m_base.heldWeek(it->first);
-        if (!now) {
-            copy = m_base.week(it->first);
-            now = &copy;
-        }
-        it = sameWeek(*now, it->second) ? m_weeks.erase(it) : std::next(it);
+        it = sameWeek(readWeek(m_base, it->first, copy), it->second) ? m_weeks.erase(it)
+                                                                     : std::next(it);
     }
     if (!m_weeks.empty() && !m_base.writeWeeks(m_weeks)) {
         m_error = m_base.lastError();
