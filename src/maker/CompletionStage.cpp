@@ -47,8 +47,8 @@ constexpr int kRepairConflicts = 1000;
 constexpr int kRepairRounds = 3;
 // Random seed of the second of two searches that race.
 constexpr int kSecondSeed = 7;
-// How long the search that keeps every day rule runs alone before the one that loosens the
-// spacing starts beside it.
+// How long the search that keeps every day rule and the earlier placements runs alone before
+// the one that starts afresh starts beside it, or before a week of that one is taken.
 constexpr qint64 kStrictAloneMs = 300;
 
 int dayOfSlot(int s)
@@ -1386,13 +1386,16 @@ int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *
 // some schools as much as they speed it on most.
 // `ended` hears the outcome before the solver is freed: a search racing this one stops at
 // once instead of tens of milliseconds later.
-WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
-                      const std::function<void(const WeekSearch &)> &ended,
-                      Start start = Start::Keeping)
+// `startingOver` hears when a keeping try has given up and the search starts over.
+WeekSearch searchWeek(
+    Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
+    const std::function<void(const WeekSearch &)> &ended, Start start = Start::Keeping,
+    const std::function<void()> &startingOver = [] {})
 {
     WeekSearch out;
     if (searchOnce(model, dayRules, budget, shown, ended, start, out) == kKeepingGaveUp) {
         out = WeekSearch{};
+        startingOver();
         searchOnce(model, dayRules, budget, shown, ended, Start::Over, out);
     }
     return out;
@@ -1434,6 +1437,7 @@ CompletionResult CompletionStage::run()
     // room to spare it finds its week at once. Once it has run alone a while, the maker's
     // thread starts one beside it that keeps every rule too but starts afresh: on a school
     // whose teachers have little time to spare, the earlier placements lead a search astray.
+    // (Where the earlier steps placed too little to keep, it starts at once; see below.)
     // Both are bounded, since a proof that no such week exists can take minutes; when one
     // gives up, its thread starts a search that lets the spacing of two-lesson subjects go
     // and moves it back afterwards as far as it goes. The week of whichever ends first is
@@ -1444,24 +1448,48 @@ CompletionResult CompletionStage::run()
     Budget budget(s, clock, limitMs, true, helperWon);
     Budget helperBudget(s, clock, limitMs, false, ownDone);
     Model helperModel = model; // its own variables
+    // The earlier steps leave most lessons unplaced only on a school whose teachers have
+    // little time to spare (elsewhere they place five in six). There the search that keeps
+    // their placements gives up, and the one that starts afresh starts at once beside it; a
+    // week it finds still waits until the keeping search has given up or run its time alone,
+    // so that placements that can stay (a partly filled week of an easy school) do.
+    int placedBefore = 0;
+    int lessonsToPlace = 0;
+    for (const Unit &u : model.units) {
+        placedBefore += static_cast<int>(u.hints.size()) * u.length;
+        lessonsToPlace += u.count * u.length;
+    }
+    const bool littleToKeep = 2 * placedBefore < lessonsToPlace;
     WeekSearch own;
     WeekSearch helper;
     bool helperStrict = false;
     {
         std::atomic<bool> strictEnded{false};
         std::atomic<bool> strictRefuted{false}; // no week keeps every rule
+        // The earlier placements could not stay: a school with little time to spare, on which
+        // the search that starts afresh should not wait.
+        std::atomic<bool> keepingGaveUp{false};
+        std::atomic<bool> freshFound{false}; // the search that starts afresh has a week
+        const qint64 aloneUntil = clock.elapsed() + kStrictAloneMs;
         // A failure on either thread (out of memory) ends both searches and is raised here.
         std::exception_ptr helperError;
         std::exception_ptr ownError;
         std::thread helperThread([&] {
             try {
-                helper = searchWeek(helperModel, DayRules::Kept, helperBudget, nullptr,
-                                    [&](const WeekSearch &w) {
-                                        helperStrict = w.answer == 10;
-                                        helperWon = helperStrict;
-                                        strictRefuted = w.answer == 20;
-                                        strictEnded = true;
-                                    });
+                helper = searchWeek(
+                    helperModel, DayRules::Kept, helperBudget, nullptr,
+                    [&](const WeekSearch &w) {
+                        helperStrict = w.answer == 10;
+                        helperWon = helperStrict;
+                        strictRefuted = w.answer == 20;
+                        strictEnded = true;
+                    },
+                    Start::Keeping,
+                    [&] {
+                        keepingGaveUp = true;
+                        if (freshFound)
+                            ownDone = true;
+                    });
                 if (!helperStrict && !helperBudget.halted()) {
                     helper = searchWeek(
                         helperModel, DayRules::SpacingLoose, helperBudget, nullptr,
@@ -1477,14 +1505,22 @@ CompletionResult CompletionStage::run()
         // The search that keeps every rule runs alone at first: most schools have their week
         // from it before a second search would have been built, and two searches at once run
         // slower each.
-        const qint64 alone = clock.elapsed() + kStrictAloneMs;
-        while (!strictEnded && clock.elapsed() < alone && !s.StopFlag())
+        auto keepingMayGoOn = [&] {
+            return !strictEnded && !keepingGaveUp && clock.elapsed() < aloneUntil && !s.StopFlag();
+        };
+        while (!littleToKeep && keepingMayGoOn())
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         try {
             if (!helperWon && !strictRefuted) {
                 own = searchWeek(
                     model, DayRules::Kept, budget, &s,
-                    [&](const WeekSearch &w) { ownDone = w.answer == 10; }, Start::Fresh);
+                    [&](const WeekSearch &w) {
+                        freshFound = w.answer == 10;
+                        ownDone = freshFound && !keepingMayGoOn();
+                    },
+                    Start::Fresh);
+                while (freshFound && !helperWon && keepingMayGoOn())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
             if (!helperWon && own.answer != 10 && !budget.halted()) {
                 own = searchWeek(model, DayRules::SpacingLoose, budget, &s,

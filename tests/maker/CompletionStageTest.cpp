@@ -65,31 +65,48 @@ TEST(CompletionStage, MovesPlacedLessonsToFinishAndKeepsWhatMustStay)
 
 TEST(CompletionStage, KeepsEveryPlacementThatIsNotInTheWay)
 {
-    // Four classes, each teacher with one class, every lesson placed but one whose period is
-    // still free: nothing placed has to move.
-    TestSchool school;
-    school.periods({4, 4, 4, 4, 4});
-    for (int c = 1; c <= 4; ++c) {
-        const QString code = u"1-"_s + QString::number(c);
-        school.teacher(c).assign(code, u"国語"_s, 4, 100 + c).assign(code, u"数学"_s, 4, 100 + c);
-    }
-    int placed = 0;
-    for (int c = 1; c <= 4; ++c) {
-        const QString code = u"1-"_s + QString::number(c);
-        for (int d = 1; d <= 4; ++d) {
-            school.place(c, d, c, code, u"国語"_s);
-            if (c * d != 16) {
-                school.place(c, d, c % 4 + 1, code, u"数学"_s);
-                ++placed;
-            }
-            ++placed;
+    // Four classes, each teacher with one class; nothing placed has to move, whether the week
+    // is nearly full or a few lessons stand in it (fewer than half: the stage then also
+    // searches afresh beside the search that keeps them, and must still keep them).
+    struct Case
+    {
+        const char *name;
+        std::function<bool(int c, int d, bool maths)> placed;
+    };
+    const std::vector<Case> cases = {
+        {"all but one lesson", [](int c, int d, bool maths) { return !maths || c * d != 16; }},
+        {"a few lessons", [](int c, int d, bool maths) { return !maths && c <= 3 && d <= 3; }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TestSchool school;
+        school.periods({4, 4, 4, 4, 4});
+        for (int c = 1; c <= 4; ++c) {
+            const QString code = u"1-"_s + QString::number(c);
+            school.teacher(c)
+                .assign(code, u"国語"_s, 4, 100 + c)
+                .assign(code, u"数学"_s, 4, 100 + c);
         }
+        int placed = 0;
+        for (int c = 1; c <= 4; ++c) {
+            const QString code = u"1-"_s + QString::number(c);
+            for (int d = 1; d <= 4; ++d) {
+                if (k.placed(c, d, false)) {
+                    school.place(c, d, c, code, u"国語"_s);
+                    ++placed;
+                }
+                if (k.placed(c, d, true)) {
+                    school.place(c, d, c % 4 + 1, code, u"数学"_s);
+                    ++placed;
+                }
+            }
+        }
+        MakerRun run(school, 1);
+        ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+            << run.answers.messages().join(u'\n').toStdString();
+        EXPECT_EQ(summarizeTimetable(run->work().school(), run->work().timetable()).unplaced(), 0);
+        EXPECT_EQ(run->lastCompletion().kept, placed);
     }
-    MakerRun run(school, 1);
-    ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
-        << run.answers.messages().join(u'\n').toStdString();
-    EXPECT_EQ(summarizeTimetable(run->work().school(), run->work().timetable()).unplaced(), 0);
-    EXPECT_EQ(run->lastCompletion().kept, placed);
 }
 
 // Each case places lessons where a rule is broken; the stage must end with the rule kept.
