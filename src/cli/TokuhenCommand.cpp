@@ -3,8 +3,8 @@
 #include "cli/TokuhenCommand.h"
 
 #include "data/TextUtil.h"
-#include "special/CurrentTokuhen.h"
-#include "special/TokuDirs.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,7 +68,7 @@ bool SpecialTimetableAccess::open(const Invocation &inv)
         return false;
     if (!openData(inv))
         return false;
-    const TokuhenFolders s = store();
+    const SpecialTimetableStore s = store();
     const QString name = s.existingName(wanted);
     if (name.isEmpty()) {
         inv.err << u"特編 [%1] はありません。\n"_s.arg(wanted);
@@ -84,14 +84,14 @@ bool SpecialTimetableAccess::open(const Invocation &inv)
     return true;
 }
 
-TokuhenFolders SpecialTimetableAccess::store() const
+SpecialTimetableStore SpecialTimetableAccess::store() const
 {
-    return TokuhenFolders(m_ctx.dataDir());
+    return SpecialTimetableStore(m_ctx.dataDir());
 }
 
-OpenTokuhen &SpecialTimetableAccess::tokuhen()
+OpenSpecialTimetable &SpecialTimetableAccess::tokuhen()
 {
-    return OpenTokuhen::of(m_ctx);
+    return OpenSpecialTimetable::of(m_ctx);
 }
 
 namespace {

@@ -4,8 +4,8 @@
 #include "core/AppContext.h"
 
 namespace soranowa {
-class OpenTokuhen;
-class TokuhenFolders;
+class OpenSpecialTimetable;
+class SpecialTimetableStore;
 } // namespace soranowa
 
 namespace soranowa::cli {
@@ -38,8 +38,8 @@ public:
     bool open(const Invocation &inv);
 
     AppContext &ctx() { return m_ctx; }
-    TokuhenFolders store() const;
-    OpenTokuhen &tokuhen();
+    SpecialTimetableStore store() const;
+    OpenSpecialTimetable &tokuhen();
 
 private:
     AppContext m_ctx;

@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/CurrentTokuhen.h"
-#include "special/TokuDirs.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,7 +15,7 @@ int runCreate(const Invocation &inv)
     const QString name = specialName(inv);
     if (name.isEmpty())
         return 2;
-    TokuhenSettings s;
+    SpecialTimetableSettings s;
     bool ok = false;
     s.TokuDays = inv.option(u"days"_s).toInt(&ok);
     if (!ok || s.TokuDays < 1 || s.TokuDays > kTokuMaxDays) {
@@ -68,13 +68,13 @@ int runCreate(const Invocation &inv)
         }
     }
 
-    const TokuhenFolders store = access.store();
+    const SpecialTimetableStore store = access.store();
     QString error;
     if (!store.create(name, &error)) {
         inv.err << error << u'\n';
         return 1;
     }
-    OpenTokuhen &open = access.tokuhen();
+    OpenSpecialTimetable &open = access.tokuhen();
     if (!open.open(store.folderOf(name), name, &error) || !open.saveSettings(s, &error)) {
         inv.err << error << u'\n';
         open.close();

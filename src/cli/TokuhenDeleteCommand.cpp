@@ -1,7 +1,7 @@
 // special delete: removes one special timetable.
 
 #include "cli/TokuhenCommand.h"
-#include "special/TokuDirs.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,7 +16,7 @@ int runDelete(const Invocation &inv)
     SpecialTimetableAccess access;
     if (!access.openData(inv))
         return 1;
-    const TokuhenFolders store = access.store();
+    const SpecialTimetableStore store = access.store();
     const QString listed = store.existingName(name);
     if (listed.isEmpty()) {
         inv.err << u"特編 [%1] はありません。\n"_s.arg(name);

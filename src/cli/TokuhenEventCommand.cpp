@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/CurrentTokuhen.h"
-#include "special/TokuhenEventRecords.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableEvents.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,7 +56,7 @@ int runEvent(const Invocation &inv)
     SpecialTimetableAccess access;
     if (!access.open(inv))
         return 1;
-    OpenTokuhen &open = access.tokuhen();
+    OpenSpecialTimetable &open = access.tokuhen();
     const QString code = eventCode(record);
     if (remove) {
         const EventResult r = removeEvent(code, open.timetable(), days);

@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "cli/TokuhenCommand.h"
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "special/WeekImport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,8 +25,8 @@ int runImport(const Invocation &inv)
     SpecialTimetableAccess access;
     if (!access.open(inv))
         return 1;
-    OpenTokuhen &open = access.tokuhen();
-    const TokuhenSettings &s = open.settings();
+    OpenSpecialTimetable &open = access.tokuhen();
+    const SpecialTimetableSettings &s = open.settings();
     ImportMapping mapping;
     if (defaults) {
         mapping = ImportMapping::defaults(s);

@@ -2,8 +2,8 @@
 
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/TokuDirs.h"
-#include "special/TokuhenDays.h"
+#include "special/SpecialTimetableSettings.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,9 +15,9 @@ int runList(const Invocation &inv)
     SpecialTimetableAccess access;
     if (!access.openData(inv))
         return 1;
-    const TokuhenFolders store = access.store();
+    const SpecialTimetableStore store = access.store();
     for (const QString &name : store.ListWaku()) {
-        const TokuhenSettings s = TokuIniRead(store.folderOf(name));
+        const SpecialTimetableSettings s = TokuIniRead(store.folderOf(name));
         QStringList days;
         for (int d = 1; d <= s.TokuDays; ++d)
             days << s.dayHeading(d) + u':' + QString::number(s.TokuPeriods[d]);

@@ -1,7 +1,7 @@
 // special rename and copy: another name, or a copy under a new name.
 
 #include "cli/TokuhenCommand.h"
-#include "special/TokuDirs.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,7 +21,7 @@ int runRenameOrCopy(const Invocation &inv, bool copy)
     SpecialTimetableAccess access;
     if (!access.openData(inv))
         return 1;
-    const TokuhenFolders store = access.store();
+    const SpecialTimetableStore store = access.store();
     QString error;
     if (!(copy ? store.copy(name, newName, &error) : store.rename(name, newName, &error))) {
         inv.err << error << u'\n';

@@ -40,7 +40,7 @@ ImportMapping::Row mappingRow(const QString &weekdayText, const QString &periodT
     return {weekday, LeadingNumber(periodText)};
 }
 
-ImportMapping ImportMapping::defaults(const TokuhenSettings &s)
+ImportMapping ImportMapping::defaults(const SpecialTimetableSettings &s)
 {
     ImportMapping m;
     for (int d = 1; d <= s.TokuDays && d <= kTokuMaxDays; ++d) {
@@ -52,7 +52,7 @@ ImportMapping ImportMapping::defaults(const TokuhenSettings &s)
     return m;
 }
 
-void ImportMapping::mapDay(const TokuhenSettings &s, int day, int weekday)
+void ImportMapping::mapDay(const SpecialTimetableSettings &s, int day, int weekday)
 {
     if (day < 1 || day > kTokuMaxDays)
         return;
@@ -61,7 +61,8 @@ void ImportMapping::mapDay(const TokuhenSettings &s, int day, int weekday)
 }
 
 ImportResult importRegular(const TimetableSource &regular, TimetableSource &special,
-                           const TokuhenSettings &s, const ImportMapping &mapping, bool overwrite)
+                           const SpecialTimetableSettings &s, const ImportMapping &mapping,
+                           bool overwrite)
 {
     ImportResult result;
     for (int staff = 1; staff <= 100; ++staff) {

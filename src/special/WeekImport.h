@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/TokuhenDays.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include <QString>
 
@@ -25,9 +25,9 @@ struct ImportMapping
 
     // 規定値: every shown special period copies the same period of the weekday its date
     // falls on (none for a Sunday or a day without a valid date).
-    static ImportMapping defaults(const TokuhenSettings &s);
+    static ImportMapping defaults(const SpecialTimetableSettings &s);
     // Weekday w of the regular week into special day d, period for period, for each pair.
-    void mapDay(const TokuhenSettings &s, int day, int weekday);
+    void mapDay(const SpecialTimetableSettings &s, int day, int weekday);
 };
 
 // The mapping table of the import screen: what a typed character makes of a cell of the
@@ -55,6 +55,7 @@ struct ImportResult
 // `overwrite` false ("しない"), a special slot that holds anything (a lesson, an event, a
 // closed period or a meeting) is kept. The regular timetable is only read.
 ImportResult importRegular(const TimetableSource &regular, TimetableSource &special,
-                           const TokuhenSettings &s, const ImportMapping &mapping, bool overwrite);
+                           const SpecialTimetableSettings &s, const ImportMapping &mapping,
+                           bool overwrite);
 
 } // namespace soranowa

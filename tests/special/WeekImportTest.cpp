@@ -1,6 +1,6 @@
 #include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 
@@ -45,7 +45,7 @@ protected:
     }
 
     TestSchool school;
-    TokuhenSettings settings;
+    SpecialTimetableSettings settings;
     RecordFile table2;
     TokuhenTimetable special{table2};
 };

@@ -1,7 +1,7 @@
 #include "special/screens/TokuhenScreens.h"
 
 #include "board/TokuhenTimetableProvider.h"
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 
 #include "special/screens/frmTable2.h"
 #include "special/screens/frmTrs.h"
@@ -29,7 +29,7 @@ void provideTokuhenScreens(AppContext &ctx)
     // The personal timetable and the class and room views show the open special timetable
     // when asked for one.
     setTokuhenTimetableProvider([](AppContext &context) -> std::shared_ptr<TimetableSource> {
-        OpenTokuhen &open = OpenTokuhen::of(context);
+        OpenSpecialTimetable &open = OpenSpecialTimetable::of(context);
         if (!open.isOpen())
             return nullptr;
         return open.sharedTimetable();

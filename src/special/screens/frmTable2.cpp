@@ -4,11 +4,11 @@
 #include "board/screens/frmKohyou.h"
 #include "core/AppContext.h"
 #include "lessons/screens/frmKamoku.h"
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "special/screens/frmTrs.h"
-#include "special/TokuDirs.h"
-#include "special/TokuhenEventRecords.h"
-#include "special/TokuhenPrintHeadings.h"
+#include "special/SpecialTimetableEvents.h"
+#include "special/SpecialTimetablePrint.h"
+#include "special/SpecialTimetableStore.h"
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
@@ -53,7 +53,7 @@ enum SettingsColumn
 } // namespace
 
 frmTable2::frmTable2(AppContext &ctx, QWidget *parent)
-    : QMainWindow(parent), m_ctx(ctx), m_open(OpenTokuhen::of(ctx))
+    : QMainWindow(parent), m_ctx(ctx), m_open(OpenSpecialTimetable::of(ctx))
 {
     setObjectName(u"frmTable2"_s);
     setWindowTitle(baseCaption());
@@ -90,9 +90,9 @@ QString frmTable2::baseCaption()
     return u"特別編成時間割作成"_s;
 }
 
-TokuhenFolders frmTable2::store() const
+SpecialTimetableStore frmTable2::store() const
 {
-    return TokuhenFolders(m_ctx.dataDir());
+    return SpecialTimetableStore(m_ctx.dataDir());
 }
 
 QAction *frmTable2::toolbarAction(const QString &key) const
@@ -287,7 +287,7 @@ void frmTable2::ListWaku()
 
 bool frmTable2::openEntry(const QString &name)
 {
-    const TokuhenFolders s = store();
+    const SpecialTimetableStore s = store();
     QString error;
     if (!m_open.open(s.folderOf(name), name, &error)) {
         tell(u"["_s + name + u"] を開けません。\n"_s + error);
@@ -306,7 +306,7 @@ bool frmTable2::openEntry(const QString &name)
 
 void frmTable2::fillSettingsGrid()
 {
-    const TokuhenSettings &s = m_open.settings();
+    const SpecialTimetableSettings &s = m_open.settings();
     m_year->setText(QString::number(s.TokuYear));
     m_days->setCurrentIndex(s.TokuDays - 1);
     m_grid->setRedraw(false);
@@ -341,7 +341,7 @@ bool frmTable2::update()
         dates << m_grid->textMatrix(r, ColDate);
         periods << m_grid->textMatrix(r, ColPeriods);
     }
-    const TokuhenSettings s =
+    const SpecialTimetableSettings s =
         settingsFromScreen(m_days->currentIndex() + 1, m_year->text(), dates, periods);
     QString error;
     if (!m_open.saveSettings(s, &error)) {
@@ -418,7 +418,7 @@ void frmTable2::print()
 {
     if (!m_open.isOpen() || m_tabs->currentIndex() != 1)
         return;
-    const TokuhenSettings settings = m_open.settings();
+    const SpecialTimetableSettings settings = m_open.settings();
     m_board->print(specialBoardPrintTitle(windowTitle()), true,
                    [&settings](PrintJob &job) { blankUndatedHeadings(settings, job); });
 }
@@ -565,7 +565,7 @@ void frmTable2::askDelete()
 
 void frmTable2::openRootFolder()
 {
-    const TokuhenFolders s = store();
+    const SpecialTimetableStore s = store();
     s.ensureRoot();
     QDesktopServices::openUrl(QUrl::fromLocalFile(s.rootDir()));
     // The folders may change behind our back there; nothing stays open.

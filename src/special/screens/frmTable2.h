@@ -20,9 +20,9 @@ namespace soranowa {
 
 class AppContext;
 class BoardView;
-class OpenTokuhen;
+class OpenSpecialTimetable;
 class SheetGrid;
-class TokuhenFolders;
+class SpecialTimetableStore;
 class frmKamoku;
 class frmKohyou;
 
@@ -92,10 +92,10 @@ private:
     void initialiseTable2();
     void openLinked(int screenId);
     void tell(const QString &message);
-    TokuhenFolders store() const;
+    SpecialTimetableStore store() const;
 
     AppContext &m_ctx;
-    OpenTokuhen &m_open;
+    OpenSpecialTimetable &m_open;
     QTabWidget *m_tabs = nullptr;
     QListWidget *m_list = nullptr;
     QComboBox *m_days = nullptr;

@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "core/AppContext.h"
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "special/WeekImport.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -33,7 +33,7 @@ enum Column
 } // namespace
 
 frmTrs::frmTrs(AppContext &ctx, QWidget *parent)
-    : QDialog(parent), m_ctx(ctx), m_open(OpenTokuhen::of(ctx))
+    : QDialog(parent), m_ctx(ctx), m_open(OpenSpecialTimetable::of(ctx))
 {
     setObjectName(u"frmTrs"_s);
     setWindowTitle(caption());
@@ -113,7 +113,7 @@ QString frmTrs::caption()
 
 void frmTrs::fill()
 {
-    const TokuhenSettings &s = m_open.settings();
+    const SpecialTimetableSettings &s = m_open.settings();
     m_grid->setRedraw(false);
     bool first = true;
     for (int n = 1; n <= kTokuMaxDays; ++n) {
@@ -137,7 +137,7 @@ void frmTrs::fill()
 void frmTrs::setDefaults()
 {
     const ImportMapping m = ImportMapping::defaults(m_open.settings());
-    const TokuhenSettings &s = m_open.settings();
+    const SpecialTimetableSettings &s = m_open.settings();
     for (int n = 1; n <= s.TokuDays; ++n) {
         for (int j = 1; j <= s.TokuPeriods[n]; ++j) {
             const ImportMapping::Row row = m.slot[(n - 1) * 8 + j];

@@ -9,7 +9,7 @@ class QRadioButton;
 namespace soranowa {
 
 class AppContext;
-class OpenTokuhen;
+class OpenSpecialTimetable;
 class SheetGrid;
 struct ImportMapping;
 
@@ -46,7 +46,7 @@ private:
     void askImport();
 
     AppContext &m_ctx;
-    OpenTokuhen &m_open;
+    OpenSpecialTimetable &m_open;
     SheetGrid *m_grid = nullptr;
     QRadioButton *m_overwrite = nullptr;
     QRadioButton *m_keep = nullptr;

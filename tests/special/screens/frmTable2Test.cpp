@@ -8,9 +8,9 @@
 #include "board/TokuhenTimetableProvider.h"
 #include "lessons/screens/frmKamoku.h"
 #include "print/screens/PrintTarget.h"
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "special/screens/TokuhenScreens.h"
-#include "special/TokuDirs.h"
+#include "special/SpecialTimetableStore.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
@@ -61,9 +61,9 @@ protected:
     // opened on the screen.
     void openExam(frmTable2 &screen, const std::array<int, 4> &periods = {4, 4, 3, 4})
     {
-        const TokuhenFolders store(school.ctx().dataDir());
+        const SpecialTimetableStore store(school.ctx().dataDir());
         ASSERT_TRUE(store.create(u"期末考査"_s));
-        TokuhenSettings s;
+        SpecialTimetableSettings s;
         s.TokuDays = 4;
         s.TokuYear = 2025;
         for (int d = 1; d <= 4; ++d) {
@@ -74,7 +74,7 @@ protected:
         ASSERT_TRUE(screen.openEntry(u"期末考査"_s));
     }
 
-    TokuhenTimetable &special() { return OpenTokuhen::of(school.ctx()).timetable(); }
+    TokuhenTimetable &special() { return OpenSpecialTimetable::of(school.ctx()).timetable(); }
 
     QByteArray regularBytes() const
     {
@@ -139,12 +139,13 @@ TEST_F(frmTable2Test, CreateOpenAndUpdateASpecialTimetable)
     screen.button(u"cmdUpdate"_s)->click();
     EXPECT_EQ(grid->textMatrix(1, 2), u"月"_s);
     EXPECT_EQ(grid->textMatrix(4, 2), u"木"_s);
-    const TokuhenSettings &s = OpenTokuhen::of(school.ctx()).settings();
+    const SpecialTimetableSettings &s = OpenSpecialTimetable::of(school.ctx()).settings();
     EXPECT_EQ(s.TokuDays, 4);
     EXPECT_EQ(s.TokuPeriods[3], 3);
     EXPECT_EQ(s.dayHeading(2), u"2/25(火)"_s);
-    EXPECT_EQ(TokuIniRead(TokuhenFolders(school.ctx().dataDir()).folderOf(u"期末考査"_s)).TokuDays,
-              4);
+    EXPECT_EQ(
+        TokuIniRead(SpecialTimetableStore(school.ctx().dataDir()).folderOf(u"期末考査"_s)).TokuDays,
+        4);
 
     // Data protection disables the changing commands.
     school.ctx().setEditEnabled(false);
@@ -160,16 +161,16 @@ TEST_F(frmTable2Test, CreateOpenAndUpdateASpecialTimetable)
     answer.setButton(QMessageBox::Ok);
     screen.button(u"cmdDelete"_s)->click();
     EXPECT_EQ(screen.list()->count(), 1);
-    EXPECT_FALSE(OpenTokuhen::of(school.ctx()).isOpen());
+    EXPECT_FALSE(OpenSpecialTimetable::of(school.ctx()).isOpen());
     EXPECT_FALSE(screen.tabs()->isTabEnabled(1));
 }
 
 TEST_F(frmTable2Test, AbsurdSettingsOpenWithTheirFallbacksAndSaySo)
 {
-    const TokuhenFolders store(school.ctx().dataDir());
+    const SpecialTimetableStore store(school.ctx().dataDir());
     ASSERT_TRUE(store.create(u"壊れた"_s));
     {
-        TokuhenSettings s;
+        SpecialTimetableSettings s;
         s.TokuDays = 2;
         s.TokuPeriods = {0, 12, -1};
         s.TokuDate[1] = u"2/30"_s;

@@ -1,6 +1,6 @@
 #include "special/screens/frmTrs.h"
-#include "special/CurrentTokuhen.h"
-#include "special/TokuDirs.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableStore.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
@@ -29,11 +29,11 @@ TEST(frmTrsTest, TypedMappingImportsAfterConfirming)
     school.place(7, 5, 5, u"1-3"_s);
     school.place(7, 1, 2, u"1-3"_s);
     school.ctx().setEditEnabled(true);
-    const TokuhenFolders store(school.ctx().dataDir());
+    const SpecialTimetableStore store(school.ctx().dataDir());
     ASSERT_TRUE(store.create(u"考査"_s));
-    OpenTokuhen &open = OpenTokuhen::of(school.ctx());
+    OpenSpecialTimetable &open = OpenSpecialTimetable::of(school.ctx());
     ASSERT_TRUE(open.open(store.folderOf(u"考査"_s), u"考査"_s));
-    TokuhenSettings s;
+    SpecialTimetableSettings s;
     s.TokuDays = 2;
     s.TokuYear = 2024;
     s.TokuDate = {QString(), u"7/15"_s, u"7/16"_s};

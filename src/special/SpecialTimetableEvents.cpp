@@ -1,4 +1,4 @@
-#include "special/TokuhenEventRecords.h"
+#include "special/SpecialTimetableEvents.h"
 
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"
@@ -48,7 +48,7 @@ QString eventCode(int tenkaiRecord)
     return QString::number(grade) + u"-#"_s + letter;
 }
 
-QList<int> eventDays(const TokuhenSettings &s)
+QList<int> eventDays(const SpecialTimetableSettings &s)
 {
     QList<int> days;
     for (int d = 1; d <= s.TokuDays && d <= kTokuMaxDays; ++d) {
@@ -58,7 +58,7 @@ QList<int> eventDays(const TokuhenSettings &s)
     return days;
 }
 
-QStringList eventDayItems(const TokuhenSettings &s)
+QStringList eventDayItems(const SpecialTimetableSettings &s)
 {
     QStringList items;
     for (const int d : eventDays(s))
@@ -66,7 +66,7 @@ QStringList eventDayItems(const TokuhenSettings &s)
     return items;
 }
 
-QStringList eventPeriodItems(const TokuhenSettings &s, int day)
+QStringList eventPeriodItems(const SpecialTimetableSettings &s, int day)
 {
     QStringList items;
     if (day < 1 || day > kTokuMaxDays)
@@ -76,7 +76,7 @@ QStringList eventPeriodItems(const TokuhenSettings &s, int day)
     return items;
 }
 
-QString eventPlacementProblem(const TenkaiRec &event, const TokuhenSettings &s)
+QString eventPlacementProblem(const TenkaiRec &event, const SpecialTimetableSettings &s)
 {
     const int n = event.periods;
     if (n < 1 || n > 6)
@@ -113,7 +113,7 @@ QString eventPlacementProblem(const TenkaiRec &event, const TokuhenSettings &s)
 }
 
 EventResult placeEvent(const TenkaiRec &event, int tenkaiRecord, TimetableSource &special,
-                       const TokuhenSettings &s)
+                       const SpecialTimetableSettings &s)
 {
     EventResult result;
     const QString code = eventCode(tenkaiRecord);

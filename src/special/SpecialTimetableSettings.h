@@ -18,7 +18,7 @@ QString tokuIniFileName();
 QString table2FileName();
 
 // The basic settings of one special timetable: its days, their dates and periods, the year.
-struct TokuhenSettings
+struct SpecialTimetableSettings
 {
     int TokuDays = 5;                  // 1..10
     std::array<int, 11> TokuPeriods{}; // [1..10] periods of each day, 0..8
@@ -57,17 +57,18 @@ std::optional<QString> typeIntoSettingsCell(const QString &cell, QChar typed, bo
 // The settings as the store screen's controls hold them: the days list, the year box and
 // the dates and period counts of rows 1..days. A period count is read by its leading number
 // (outside 0..8 it is taken as 4 on the next read); an empty year is this year.
-TokuhenSettings settingsFromScreen(int days, const QString &year, const QStringList &dates,
-                                   const QStringList &periods);
+SpecialTimetableSettings settingsFromScreen(int days, const QString &year, const QStringList &dates,
+                                            const QStringList &periods);
 
 // TokuIniRead: the settings of the special timetable in `folder`. Missing or absurd values
 // take their fallbacks (days 5, periods 4, the current year); each correction is described in
 // *corrections so that the screen can tell the user.
-TokuhenSettings TokuIniRead(const QString &folder, QStringList *corrections = nullptr,
-                            int currentYear = QDate::currentDate().year());
+SpecialTimetableSettings TokuIniRead(const QString &folder, QStringList *corrections = nullptr,
+                                     int currentYear = QDate::currentDate().year());
 
 // Writes the settings ("更新"): every day 1..10, days beyond TokuDays as 0 periods and no
 // date. False with a message when the file could not be written; it keeps its old content.
-bool TokuIniWrite(const QString &folder, const TokuhenSettings &s, QString *error = nullptr);
+bool TokuIniWrite(const QString &folder, const SpecialTimetableSettings &s,
+                  QString *error = nullptr);
 
 } // namespace soranowa

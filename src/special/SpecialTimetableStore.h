@@ -8,10 +8,10 @@ namespace soranowa {
 // The special timetables of a data folder: one folder each under "特編", named after the
 // special timetable. Names are checked before anything on disk is touched, and every
 // operation stays inside the root folder.
-class TokuhenFolders
+class SpecialTimetableStore
 {
 public:
-    explicit TokuhenFolders(const QString &dataDir);
+    explicit SpecialTimetableStore(const QString &dataDir);
 
     // The data folder + "特編/".
     QString rootDir() const { return m_root; }

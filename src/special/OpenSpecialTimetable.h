@@ -2,7 +2,7 @@
 
 #include "board/TokuhenTimetable.h"
 #include "data/RecordFile.h"
-#include "special/TokuhenDays.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -18,16 +18,16 @@ inline constexpr int kTable2Length = 812;
 // The special timetable that is open: its folder (TokuDir), its settings and its Table2.Dat.
 // One per run, kept beside the context, so that the board, the import, the events, the
 // personal timetable and the views all work on the same one.
-class OpenTokuhen : public QObject
+class OpenSpecialTimetable : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit OpenTokuhen(QObject *parent = nullptr);
-    ~OpenTokuhen() override;
+    explicit OpenSpecialTimetable(QObject *parent = nullptr);
+    ~OpenSpecialTimetable() override;
 
     // The one of this context, created on first use.
-    static OpenTokuhen &of(AppContext &ctx);
+    static OpenSpecialTimetable &of(AppContext &ctx);
 
     // Opens the special timetable in `folder` (TokuIniRead, then Table2Open). `name` is what
     // captions show. False with a message, leaving nothing open, when Table2.Dat cannot be
@@ -40,12 +40,12 @@ public:
     QString TokuDir() const { return m_dir; }
     // The name followed by "特別編成時間割".
     QString caption() const;
-    const TokuhenSettings &settings() const { return m_settings; }
+    const SpecialTimetableSettings &settings() const { return m_settings; }
     QStringList corrections() const { return m_corrections; }
 
     // "更新": writes the settings file, then reads it back so that what is shown is what is
     // stored. False with a message when the file could not be written.
-    bool saveSettings(const TokuhenSettings &s, QString *error = nullptr);
+    bool saveSettings(const SpecialTimetableSettings &s, QString *error = nullptr);
 
     // Table2Open: (re)opens Table2.Dat of TokuDir; an empty file is initialised, a short one
     // gets blank weeks for the missing teachers.
@@ -70,7 +70,7 @@ private:
 
     QString m_name;
     QString m_dir;
-    TokuhenSettings m_settings;
+    SpecialTimetableSettings m_settings;
     QStringList m_corrections;
     RecordFile m_table2;
     std::shared_ptr<TokuhenTimetable> m_timetable;

@@ -1,4 +1,4 @@
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 
 #include "core/AppContext.h"
 #include "data/Settings.h"
@@ -32,21 +32,21 @@ bool initTable2(RecordFile &table2, QString *error)
     return true;
 }
 
-OpenTokuhen::OpenTokuhen(QObject *parent)
+OpenSpecialTimetable::OpenSpecialTimetable(QObject *parent)
     : QObject(parent), m_timetable(std::make_shared<TokuhenTimetable>(m_table2))
 {
 }
 
-OpenTokuhen::~OpenTokuhen() = default;
+OpenSpecialTimetable::~OpenSpecialTimetable() = default;
 
-OpenTokuhen &OpenTokuhen::of(AppContext &ctx)
+OpenSpecialTimetable &OpenSpecialTimetable::of(AppContext &ctx)
 {
-    if (auto *open = ctx.findChild<OpenTokuhen *>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto *open = ctx.findChild<OpenSpecialTimetable *>(QString(), Qt::FindDirectChildrenOnly))
         return *open;
-    return *new OpenTokuhen(&ctx);
+    return *new OpenSpecialTimetable(&ctx);
 }
 
-bool OpenTokuhen::open(const QString &folder, const QString &name, QString *error)
+bool OpenSpecialTimetable::open(const QString &folder, const QString &name, QString *error)
 {
     close();
     m_dir = withTrailingSlash(folder);
@@ -62,25 +62,25 @@ bool OpenTokuhen::open(const QString &folder, const QString &name, QString *erro
     return true;
 }
 
-void OpenTokuhen::close()
+void OpenSpecialTimetable::close()
 {
     const bool wasOpen = isOpen();
     m_table2.close();
     m_dir.clear();
     m_name.clear();
     m_corrections.clear();
-    m_settings = TokuhenSettings{};
+    m_settings = SpecialTimetableSettings{};
     applySettings();
     if (wasOpen)
         emit changed();
 }
 
-QString OpenTokuhen::caption() const
+QString OpenSpecialTimetable::caption() const
 {
     return m_name + u"特別編成時間割"_s;
 }
 
-bool OpenTokuhen::saveSettings(const TokuhenSettings &s, QString *error)
+bool OpenSpecialTimetable::saveSettings(const SpecialTimetableSettings &s, QString *error)
 {
     if (m_dir.isEmpty()) {
         if (error)
@@ -96,7 +96,7 @@ bool OpenTokuhen::saveSettings(const TokuhenSettings &s, QString *error)
     return true;
 }
 
-bool OpenTokuhen::Table2Open(QString *error)
+bool OpenSpecialTimetable::Table2Open(QString *error)
 {
     m_table2.close();
     if (m_dir.isEmpty()) {
@@ -119,14 +119,14 @@ bool OpenTokuhen::Table2Open(QString *error)
     return true;
 }
 
-bool OpenTokuhen::Table2Init(QString *error)
+bool OpenSpecialTimetable::Table2Init(QString *error)
 {
     if (!isOpen() && !Table2Open(error))
         return false;
     return initTable2(m_table2, error);
 }
 
-void OpenTokuhen::applySettings()
+void OpenSpecialTimetable::applySettings()
 {
     m_timetable->setPeriodCounts(m_settings.shownPeriods());
     m_timetable->setDayHeadings(m_settings.dayHeadings());

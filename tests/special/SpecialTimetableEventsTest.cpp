@@ -1,7 +1,7 @@
-#include "special/TokuhenEventRecords.h"
+#include "special/SpecialTimetableEvents.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
-#include "special/CurrentTokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ protected:
 
     TestSchool school;
     int event = 0;
-    TokuhenSettings settings;
+    SpecialTimetableSettings settings;
     RecordFile table2;
     TokuhenTimetable special{table2};
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Records.h"
-#include "special/TokuhenDays.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include <QList>
 #include <QString>
@@ -21,10 +21,10 @@ bool isEventRecord(int tenkaiRecord);
 QString eventCode(int tenkaiRecord);
 
 // The placement day list: the days 1..TokuDays that have periods, and their captions.
-QList<int> eventDays(const TokuhenSettings &s);
-QStringList eventDayItems(const TokuhenSettings &s);
+QList<int> eventDays(const SpecialTimetableSettings &s);
+QStringList eventDayItems(const SpecialTimetableSettings &s);
 // "1限", "2限", ... for the periods of a day.
-QStringList eventPeriodItems(const TokuhenSettings &s, int day);
+QStringList eventPeriodItems(const SpecialTimetableSettings &s, int day);
 
 struct EventResult
 {
@@ -34,14 +34,14 @@ struct EventResult
 };
 
 // Why the event cannot be placed as it is (the checks of コマ入れ, in their order), or empty.
-QString eventPlacementProblem(const TenkaiRec &event, const TokuhenSettings &s);
+QString eventPlacementProblem(const TenkaiRec &event, const SpecialTimetableSettings &s);
 
 // コマ入れ: removes the event from the special timetable, then places it: every teacher of a
 // parallel lesson gets the event code and the lesson's subject in each placement's slot,
 // and in the first placement's slot every other lesson of the grade is emptied (the whole
 // grade takes part). Refused before anything changes when eventPlacementProblem() objects.
 EventResult placeEvent(const TenkaiRec &event, int tenkaiRecord, TimetableSource &special,
-                       const TokuhenSettings &s);
+                       const SpecialTimetableSettings &s);
 
 // コマ削除: every slot holding the event code becomes empty (the fixed flag stays). With
 // `days`, only those special days.

@@ -1,7 +1,7 @@
-#include "special/TokuhenPrintHeadings.h"
+#include "special/SpecialTimetablePrint.h"
 
 #include "print/PrintJob.h"
-#include "special/TokuhenDays.h"
+#include "special/SpecialTimetableSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,7 +12,7 @@ QString specialBoardPrintTitle(const QString &caption)
     return caption + u"[教科別] (全教科)"_s;
 }
 
-void blankUndatedHeadings(const TokuhenSettings &s, PrintJob &job)
+void blankUndatedHeadings(const SpecialTimetableSettings &s, PrintJob &job)
 {
     const QString year = QString::number(s.TokuYear);
     // Columns 2..81: eight per day, as on the board.

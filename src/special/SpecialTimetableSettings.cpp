@@ -1,4 +1,4 @@
-#include "special/TokuhenDays.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include "data/ProfileFile.h"
 #include "data/Settings.h"
@@ -77,19 +77,19 @@ QString weekdayName(const QDate &date)
     return names.mid(date.dayOfWeek() - 1, 1);
 }
 
-QDate TokuhenSettings::date(int day) const
+QDate SpecialTimetableSettings::date(int day) const
 {
     if (day < 1 || day > kTokuMaxDays)
         return {};
     return tokuDate(TokuYear, TokuDate[day]);
 }
 
-QString TokuhenSettings::weekday(int day) const
+QString SpecialTimetableSettings::weekday(int day) const
 {
     return weekdayName(date(day));
 }
 
-QString TokuhenSettings::dayHeading(int day) const
+QString SpecialTimetableSettings::dayHeading(int day) const
 {
     if (day < 1 || day > kTokuMaxDays)
         return {};
@@ -97,14 +97,14 @@ QString TokuhenSettings::dayHeading(int day) const
     return w.isEmpty() ? TokuDate[day] : TokuDate[day] + u'(' + w + u')';
 }
 
-QString TokuhenSettings::dayHeadingPlain(int day) const
+QString SpecialTimetableSettings::dayHeadingPlain(int day) const
 {
     if (day < 1 || day > kTokuMaxDays)
         return {};
     return TokuDate[day] + weekday(day);
 }
 
-int TokuhenSettings::maxPeriods() const
+int SpecialTimetableSettings::maxPeriods() const
 {
     int most = 0;
     for (int d = 1; d <= TokuDays; ++d)
@@ -112,7 +112,7 @@ int TokuhenSettings::maxPeriods() const
     return most;
 }
 
-std::array<int, 11> TokuhenSettings::shownPeriods() const
+std::array<int, 11> SpecialTimetableSettings::shownPeriods() const
 {
     std::array<int, 11> periods{};
     for (int d = 1; d <= TokuDays && d <= kTokuMaxDays; ++d)
@@ -120,7 +120,7 @@ std::array<int, 11> TokuhenSettings::shownPeriods() const
     return periods;
 }
 
-QStringList TokuhenSettings::dayHeadings() const
+QStringList SpecialTimetableSettings::dayHeadings() const
 {
     QStringList headings{QString()};
     for (int d = 1; d <= kTokuMaxDays; ++d)
@@ -136,10 +136,10 @@ std::optional<QString> typeIntoSettingsCell(const QString &cell, QChar typed, bo
     return firstKey ? ch : cell + ch;
 }
 
-TokuhenSettings settingsFromScreen(int days, const QString &year, const QStringList &dates,
-                                   const QStringList &periods)
+SpecialTimetableSettings settingsFromScreen(int days, const QString &year, const QStringList &dates,
+                                            const QStringList &periods)
 {
-    TokuhenSettings s;
+    SpecialTimetableSettings s;
     s.TokuDays = std::clamp(days, 1, kTokuMaxDays);
     const QString y = CleanStr(Narrow(year));
     const int yearValue = LeadingNumber(y);
@@ -152,10 +152,11 @@ TokuhenSettings settingsFromScreen(int days, const QString &year, const QStringL
     return s;
 }
 
-TokuhenSettings TokuIniRead(const QString &folder, QStringList *corrections, int currentYear)
+SpecialTimetableSettings TokuIniRead(const QString &folder, QStringList *corrections,
+                                     int currentYear)
 {
     const ProfileFile ini = ProfileFile::load(joinPath(folder, tokuIniFileName()));
-    TokuhenSettings s;
+    SpecialTimetableSettings s;
     auto correct = [&](const QString &what) {
         if (corrections)
             *corrections << what;
@@ -208,7 +209,7 @@ TokuhenSettings TokuIniRead(const QString &folder, QStringList *corrections, int
     return s;
 }
 
-bool TokuIniWrite(const QString &folder, const TokuhenSettings &s, QString *error)
+bool TokuIniWrite(const QString &folder, const SpecialTimetableSettings &s, QString *error)
 {
     const QString path = joinPath(folder, tokuIniFileName());
     ProfileFile ini = ProfileFile::load(path);

@@ -1,4 +1,4 @@
-#include "special/TokuDirs.h"
+#include "special/SpecialTimetableStore.h"
 
 #include "data/FileNames.h"
 #include "data/Settings.h"
@@ -27,12 +27,12 @@ QString duplicateNameMessage(const QString &name)
     return u"["_s + name + u"] は、同名のフォルダが存在します。名前を変えて下さい。"_s;
 }
 
-TokuhenFolders::TokuhenFolders(const QString &dataDir)
+SpecialTimetableStore::SpecialTimetableStore(const QString &dataDir)
     : m_root(withTrailingSlash(joinPath(dataDir, u"特編"_s)))
 {
 }
 
-bool TokuhenFolders::ensureRoot(QString *error) const
+bool SpecialTimetableStore::ensureRoot(QString *error) const
 {
     if (QFileInfo(m_root).isDir())
         return true;
@@ -42,7 +42,7 @@ bool TokuhenFolders::ensureRoot(QString *error) const
     return false;
 }
 
-QStringList TokuhenFolders::ListWaku() const
+QStringList SpecialTimetableStore::ListWaku() const
 {
     QStringList names;
     QDirIterator it(m_root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -53,7 +53,7 @@ QStringList TokuhenFolders::ListWaku() const
     return names;
 }
 
-QString TokuhenFolders::existingName(const QString &name) const
+QString SpecialTimetableStore::existingName(const QString &name) const
 {
     const QString wanted = name.trimmed();
     for (const QString &listed : ListWaku()) {
@@ -63,12 +63,12 @@ QString TokuhenFolders::existingName(const QString &name) const
     return {};
 }
 
-QString TokuhenFolders::folderOf(const QString &name) const
+QString SpecialTimetableStore::folderOf(const QString &name) const
 {
     return withTrailingSlash(m_root + name);
 }
 
-QString TokuhenFolders::newNameProblem(const QString &name) const
+QString SpecialTimetableStore::newNameProblem(const QString &name) const
 {
     const QString problem = fileNameProblem(name);
     if (!problem.isEmpty())
@@ -79,7 +79,8 @@ QString TokuhenFolders::newNameProblem(const QString &name) const
     return {};
 }
 
-bool TokuhenFolders::findExisting(const QString &name, QString *folderName, QString *error) const
+bool SpecialTimetableStore::findExisting(const QString &name, QString *folderName,
+                                         QString *error) const
 {
     const QString listed = existingName(name);
     if (name.trimmed().isEmpty() || listed.isEmpty()) {
@@ -90,7 +91,7 @@ bool TokuhenFolders::findExisting(const QString &name, QString *folderName, QStr
     return true;
 }
 
-bool TokuhenFolders::create(const QString &name, QString *error) const
+bool SpecialTimetableStore::create(const QString &name, QString *error) const
 {
     if (!ensureRoot(error))
         return false;
@@ -106,7 +107,8 @@ bool TokuhenFolders::create(const QString &name, QString *error) const
     return true;
 }
 
-bool TokuhenFolders::rename(const QString &name, const QString &newName, QString *error) const
+bool SpecialTimetableStore::rename(const QString &name, const QString &newName,
+                                   QString *error) const
 {
     QString from;
     if (!findExisting(name, &from, error))
@@ -136,7 +138,7 @@ bool TokuhenFolders::rename(const QString &name, const QString &newName, QString
     return true;
 }
 
-bool TokuhenFolders::copy(const QString &name, const QString &newName, QString *error) const
+bool SpecialTimetableStore::copy(const QString &name, const QString &newName, QString *error) const
 {
     QString from;
     if (!findExisting(name, &from, error))
@@ -162,7 +164,7 @@ bool TokuhenFolders::copy(const QString &name, const QString &newName, QString *
     return true;
 }
 
-bool TokuhenFolders::remove(const QString &name, QString *error) const
+bool SpecialTimetableStore::remove(const QString &name, QString *error) const
 {
     QString folder;
     if (!findExisting(name, &folder, error))

@@ -1,7 +1,7 @@
-#include "special/TokuhenPrintHeadings.h"
+#include "special/SpecialTimetablePrint.h"
 
 #include "print/PrintJob.h"
-#include "special/TokuhenDays.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(SpecialBoardPrintTest, TitleAndHeadingsOfTheSpecialBoard)
     EXPECT_EQ(specialBoardPrintTitle(u"期末考査特別編成時間割"_s),
               u"期末考査特別編成時間割[教科別] (全教科)"_s);
 
-    TokuhenSettings s;
+    SpecialTimetableSettings s;
     s.TokuDays = 3;
     s.TokuYear = 2025;
     s.TokuDate[1] = u"2/24"_s;

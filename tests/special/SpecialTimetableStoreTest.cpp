@@ -1,8 +1,8 @@
-#include "special/TokuDirs.h"
+#include "special/SpecialTimetableStore.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/CurrentTokuhen.h"
-#include "special/TokuhenDays.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +25,14 @@ void writeIni(const QString &folder, const char *utf8)
     f.write(sjis::encode(QString::fromUtf8(utf8)));
 }
 
-class TokuhenFoldersTest : public ::testing::Test
+class SpecialTimetableStoreTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    TokuhenFolders store{dir.path()};
+    SpecialTimetableStore store{dir.path()};
 };
 
-TEST_F(TokuhenFoldersTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
+TEST_F(SpecialTimetableStoreTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
 {
     ASSERT_TRUE(store.create(u"期末考査"_s));
     struct Case
@@ -79,7 +79,7 @@ TEST_F(TokuhenFoldersTest, RefusesNamesThatCannotBeAFolderBeforeTouchingTheDisk)
     }
 }
 
-TEST_F(TokuhenFoldersTest, NamesDifferingOnlyInCaseAreTheSame)
+TEST_F(SpecialTimetableStoreTest, NamesDifferingOnlyInCaseAreTheSame)
 {
     ASSERT_TRUE(store.create(u"Exam"_s));
     QString error;
@@ -93,7 +93,7 @@ TEST_F(TokuhenFoldersTest, NamesDifferingOnlyInCaseAreTheSame)
     EXPECT_FALSE(store.create(u"file"_s));
 }
 
-TEST_F(TokuhenFoldersTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
+TEST_F(SpecialTimetableStoreTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
 {
     ASSERT_TRUE(store.create(u"一学期"_s));
     ASSERT_TRUE(store.create(u"二学期"_s));
@@ -126,7 +126,7 @@ TEST_F(TokuhenFoldersTest, RenameCopyAndDeleteTouchOnlyTheirFolder)
     EXPECT_TRUE(QFileInfo::exists(dir.path() + u"/Table.Dat"_s));
 }
 
-TEST_F(TokuhenFoldersTest, DeletingALinkedFolderRemovesTheLinkOnly)
+TEST_F(SpecialTimetableStoreTest, DeletingALinkedFolderRemovesTheLinkOnly)
 {
     QTemporaryDir elsewhere;
     QFile keep(elsewhere.path() + u"/keep.txt"_s);
@@ -138,7 +138,7 @@ TEST_F(TokuhenFoldersTest, DeletingALinkedFolderRemovesTheLinkOnly)
     EXPECT_TRUE(QFileInfo::exists(elsewhere.path() + u"/keep.txt"_s));
 }
 
-TEST(TokuhenSettings, AbsurdValuesTakeTheirFallbacksAndAreReported)
+TEST(SpecialTimetableSettings, AbsurdValuesTakeTheirFallbacksAndAreReported)
 {
     struct Case
     {
@@ -165,7 +165,7 @@ TEST(TokuhenSettings, AbsurdValuesTakeTheirFallbacksAndAreReported)
         QTemporaryDir dir;
         writeIni(dir.path(), c.ini);
         QStringList corrections;
-        const TokuhenSettings s = TokuIniRead(dir.path(), &corrections, 2031);
+        const SpecialTimetableSettings s = TokuIniRead(dir.path(), &corrections, 2031);
         EXPECT_EQ(s.TokuDays, c.days);
         EXPECT_EQ(s.TokuPeriods[1], c.periods1);
         EXPECT_EQ(s.TokuPeriods[2], c.periods2);
@@ -174,7 +174,7 @@ TEST(TokuhenSettings, AbsurdValuesTakeTheirFallbacksAndAreReported)
     }
 }
 
-TEST(TokuhenSettings, GarbledFilesReadWithinTheLimits)
+TEST(SpecialTimetableSettings, GarbledFilesReadWithinTheLimits)
 {
     QTemporaryDir dir;
     QByteArray junk("[\x93\xc1\x95\xd2]\r\n\x93\xfa\x95\x74 1=");
@@ -184,13 +184,13 @@ TEST(TokuhenSettings, GarbledFilesReadWithinTheLimits)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(junk);
     f.close();
-    const TokuhenSettings s = TokuIniRead(dir.path());
+    const SpecialTimetableSettings s = TokuIniRead(dir.path());
     EXPECT_EQ(s.TokuDays, 5);
     EXPECT_LE(sjis::encode(s.TokuDate[1]).size(), 127);
     EXPECT_TRUE(s.dayHeading(1).startsWith(s.TokuDate[1]));
 }
 
-TEST(TokuhenSettings, WeekdaysComeFromTheYear)
+TEST(SpecialTimetableSettings, WeekdaysComeFromTheYear)
 {
     struct Case
     {
@@ -211,7 +211,7 @@ TEST(TokuhenSettings, WeekdaysComeFromTheYear)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.date.toStdString());
-        TokuhenSettings s;
+        SpecialTimetableSettings s;
         s.TokuYear = c.year;
         s.TokuDate[1] = c.date;
         EXPECT_EQ(s.dayHeading(1), c.heading);
@@ -219,10 +219,10 @@ TEST(TokuhenSettings, WeekdaysComeFromTheYear)
     }
 }
 
-TEST(TokuhenSettings, UpdateWritesEveryDayAndReadsBack)
+TEST(SpecialTimetableSettings, UpdateWritesEveryDayAndReadsBack)
 {
     QTemporaryDir dir;
-    TokuhenSettings s;
+    SpecialTimetableSettings s;
     s.TokuDays = 2;
     s.TokuYear = 2025;
     s.TokuDate[1] = u"2/24"_s;
@@ -230,7 +230,7 @@ TEST(TokuhenSettings, UpdateWritesEveryDayAndReadsBack)
     s.TokuDate[3] = u"2/26"_s; // beyond the days: written empty
     s.TokuPeriods = {0, 3, 4, 5};
     ASSERT_TRUE(TokuIniWrite(dir.path(), s));
-    const TokuhenSettings back = TokuIniRead(dir.path());
+    const SpecialTimetableSettings back = TokuIniRead(dir.path());
     EXPECT_EQ(back.TokuDays, 2);
     EXPECT_EQ(back.TokuYear, 2025);
     EXPECT_EQ(back.TokuPeriods[1], 3);
@@ -247,12 +247,12 @@ TEST(TokuhenSettings, UpdateWritesEveryDayAndReadsBack)
     EXPECT_TRUE(bytes.contains("\x8e\x9e\x8a\xd4\x90\x94 1= 3"));
 }
 
-TEST(OpenTokuhenTest, NewTimetableHasFiveDaysWithoutPeriodsAndABlankTable2)
+TEST(OpenSpecialTimetableTest, NewTimetableHasFiveDaysWithoutPeriodsAndABlankTable2)
 {
     QTemporaryDir dir;
-    TokuhenFolders store(dir.path());
+    SpecialTimetableStore store(dir.path());
     ASSERT_TRUE(store.create(u"新規"_s));
-    OpenTokuhen open;
+    OpenSpecialTimetable open;
     QString error;
     ASSERT_TRUE(open.open(store.folderOf(u"新規"_s), u"新規"_s, &error)) << error.toStdString();
     EXPECT_EQ(open.settings().TokuDays, 5);
@@ -261,18 +261,18 @@ TEST(OpenTokuhenTest, NewTimetableHasFiveDaysWithoutPeriodsAndABlankTable2)
     EXPECT_EQ(QFileInfo(store.folderOf(u"新規"_s) + u"Table2.Dat"_s).size(), 812 * 100);
     EXPECT_EQ(open.timetable().slot(100, 80).fixed, u"0"_s);
 
-    TokuhenSettings s = open.settings();
+    SpecialTimetableSettings s = open.settings();
     s.TokuPeriods[1] = 3;
     s.TokuPeriods[2] = 4;
     ASSERT_TRUE(open.saveSettings(s));
-    OpenTokuhen again;
+    OpenSpecialTimetable again;
     ASSERT_TRUE(again.open(store.folderOf(u"新規"_s), u"新規"_s));
     EXPECT_EQ(again.timetable().periodCount(1), 3);
     EXPECT_EQ(again.timetable().periodCount(2), 4);
     EXPECT_EQ(again.timetable().periodCount(3), 0);
 }
 
-TEST(OpenTokuhenTest, ShortTable2GetsBlankWeeksAndKeepsItsOwn)
+TEST(OpenSpecialTimetableTest, ShortTable2GetsBlankWeeksAndKeepsItsOwn)
 {
     QTemporaryDir dir;
     Table2Rec rec;
@@ -283,7 +283,7 @@ TEST(OpenTokuhenTest, ShortTable2GetsBlankWeeksAndKeepsItsOwn)
         ASSERT_TRUE(f.write(1, rec));
         ASSERT_TRUE(f.write(2, rec));
     }
-    OpenTokuhen open;
+    OpenSpecialTimetable open;
     ASSERT_TRUE(open.open(dir.path(), u"x"_s));
     EXPECT_EQ(open.table2().byteSize(), 812 * 100);
     EXPECT_EQ(open.timetable().slot(2, 5).code, u"1-3"_s);
