@@ -136,8 +136,6 @@ struct Unit
     std::map<int, std::vector<int>> dayLessons;
     // Per day: a literal true when the unit has a start that day.
     std::map<int, int> dayStart;
-    // With the spacing of a teacher's own lessons loosened: the literal under which it holds.
-    int spacingLit = 0;
 };
 
 // Every hard rule of the week as a satisfiability problem. Each clause may carry a guard
@@ -842,10 +840,30 @@ QStringList Model::blockedFixedTimes() const
 enum class DayRules
 {
     Kept,
-    // The spacing of a two-lesson subject holds where Unit::spacingLit is assumed.
+    // The spacing of a two-lesson subject holds where its Preference literal is assumed.
     SpacingLoose,
     // Only the rules of the teacher, the class and the room hold, not those of the days.
     Left,
+};
+
+// A day rule the week keeps where it can, once it has an answer: it holds where `lit` is
+// assumed.
+struct Preference
+{
+    enum class Kind
+    {
+        // A two-lesson subject's spacing (units: the subject).
+        Spacing,
+        // A teacher with more lessons with one class than the days they can meet has one on
+        // each of those days and no more than an even share on any (units: the teacher's
+        // lessons with the class): as few days with two as the count allows.
+        FewestDoubledDays,
+    };
+    Kind kind = Kind::Spacing;
+    int lit = 0;
+    std::vector<std::size_t> units;
+    std::set<int> days;
+    int mostPerDay = 0;
 };
 
 // The rules of the model given to a solver. With guards, every resource, group and fixed
@@ -874,6 +892,8 @@ public:
         QString text;
     };
     std::vector<Guard> guards;
+    // Rules that hold only where their literal is assumed: see Preference.
+    std::vector<Preference> preferences;
 
 private:
     // The text is only made for a guarded problem: an unguarded one may be built on a second
@@ -888,6 +908,7 @@ private:
     }
     void build();
     void unitRules(Unit &u);
+    void fewestDoubledDays();
 
     Model &m_model;
     Encoder m_enc;
@@ -909,10 +930,15 @@ void Problem::unitRules(Unit &u)
     u.dayStart.clear();
     // The literal the spacing clauses carry: the unit's guard, or its own with the spacing
     // loosened.
-    u.spacingLit = 0;
     int spacingGuard = g;
-    if (m_dayRules == DayRules::SpacingLoose && !u.group && u.spacing != 0 && u.count > 1)
-        u.spacingLit = spacingGuard = m_enc.newVar();
+    if (m_dayRules == DayRules::SpacingLoose && !u.group && u.spacing != 0 && u.count > 1) {
+        spacingGuard = m_enc.newVar();
+        preferences.push_back({Preference::Kind::Spacing,
+                               spacingGuard,
+                               {static_cast<std::size_t>(&u - m_model.units.data())},
+                               {},
+                               0});
+    }
     if (perDay != 1) {
         for (const auto &[d, vars] : byDay) {
             m_enc.atMost(vars, perDay, g);
@@ -976,6 +1002,49 @@ void Problem::unitRules(Unit &u)
         for (const auto &[p, lits] : byPeriod)
             m_enc.atMost(lits, 1, spacingGuard);
         m_enc.atMost(late, 1, spacingGuard);
+    }
+}
+
+void Problem::fewestDoubledDays()
+{
+    // (teacher, class) -> the teacher's single lessons with the class
+    std::map<std::pair<int, int>, std::vector<std::size_t>> byTeacherClass;
+    std::set<std::pair<int, int>> withConsecutive;
+    for (std::size_t n = 0; n < m_model.units.size(); ++n) {
+        const Unit &u = m_model.units[n];
+        if (u.group)
+            continue;
+        const std::pair<int, int> key{u.teachers.front(), u.classes.front()};
+        // A consecutive pair meets the class twice a day by itself.
+        if (u.length != 1 || u.besideHeld != 0)
+            withConsecutive.insert(key);
+        byTeacherClass[key].push_back(n);
+    }
+    for (const auto &[key, lessonsWithClass] : byTeacherClass) {
+        if (withConsecutive.count(key))
+            continue;
+        int lessons = 0;
+        std::map<int, std::vector<int>> dayLits;
+        for (std::size_t n : lessonsWithClass) {
+            const Unit &u = m_model.units[n];
+            lessons += u.count;
+            for (const auto &[d, lits] : u.dayLessons)
+                dayLits[d].insert(dayLits[d].end(), lits.begin(), lits.end());
+        }
+        const int days = static_cast<int>(dayLits.size());
+        if (days == 0 || lessons <= days)
+            continue;
+        Preference rule{Preference::Kind::FewestDoubledDays,
+                        m_enc.newVar(),
+                        lessonsWithClass,
+                        {},
+                        (lessons + days - 1) / days};
+        for (const auto &[d, lits] : dayLits) {
+            rule.days.insert(d);
+            m_enc.clause(lits, rule.lit);
+            m_enc.atMost(lits, rule.mostPerDay, rule.lit);
+        }
+        preferences.push_back(std::move(rule));
     }
 }
 
@@ -1084,6 +1153,7 @@ void Problem::build()
             for (const auto &[d, lits] : days)
                 m_enc.atMost(lits, 1);
         }
+        fewestDoubledDays();
     }
     for (const auto &[c, cover] : classes) {
         const int g = guard([&] { return MakerTexts::CompletionClass(classText(c)); });
@@ -1234,8 +1304,6 @@ Answer readAnswer(CaDiCaL::Solver &solver, const Model &model)
 
 bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen)
 {
-    if (u.spacingLit == 0)
-        return false;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         for (std::size_t j = i + 1; j < chosen.size(); ++j) {
             const int a = u.starts[chosen[i]];
@@ -1247,12 +1315,32 @@ bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen)
     return false;
 }
 
-// Moves the two-lesson subjects whose spacing the answer breaks to where it holds, one at a
-// time: the lessons of the subject's teacher and class may move, with every lesson of those
-// lessons' teachers (and, when that is not enough, of their classes); the rest of the week
-// stays, and every spacing kept so far stays kept, so each success leaves a breach fewer.
-// Returns the breaches left.
-int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &budget, Answer &chosen)
+bool keeps(const Preference &rule, const Model &model, const Answer &chosen)
+{
+    if (rule.kind == Preference::Kind::Spacing) {
+        const std::size_t n = rule.units.front();
+        return !breaksSpacing(model.units[n], chosen[n]);
+    }
+    std::map<int, int> lessons;
+    for (std::size_t n : rule.units) {
+        for (std::size_t i : chosen[n])
+            ++lessons[dayOfSlot(model.units[n].starts[i])];
+    }
+    for (int d : rule.days) {
+        if (lessons[d] < 1 || lessons[d] > rule.mostPerDay)
+            return false;
+    }
+    return true;
+}
+
+// Moves lessons until the answer keeps the preferences it breaks, one at a time: the lessons
+// of the rule's teacher and class may move, with every lesson of those lessons' teachers
+// (and, when that is not enough, of their classes); the rest of the week stays, and every
+// preference kept so far stays kept, so each success leaves a breach fewer. Returns, per
+// kind, the preferences left broken.
+std::map<Preference::Kind, int> keepPreferences(CaDiCaL::Solver &solver, const Model &model,
+                                                const std::vector<Preference> &rules,
+                                                const Budget &budget, Answer &chosen)
 {
     const std::vector<Unit> &units = model.units;
     std::map<int, std::vector<std::size_t>> byTeacher, byClass;
@@ -1262,21 +1350,23 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
         for (int c : units[n].classes)
             byClass[c].push_back(n);
     }
-    std::vector<char> broken(units.size(), 0);
+    std::vector<char> broken(rules.size(), 0);
     auto findBroken = [&] {
-        for (std::size_t n = 0; n < units.size(); ++n)
-            broken[n] = breaksSpacing(units[n], chosen[n]);
+        for (std::size_t r = 0; r < rules.size(); ++r)
+            broken[r] = !keeps(rules[r], model, chosen);
     };
     findBroken();
     std::vector<char> movable(units.size(), 0);
-    // True when the unit b now keeps its spacing.
+    // True when the rule b now holds.
     auto tryMove = [&](std::size_t b, bool wide) {
         std::fill(movable.begin(), movable.end(), 0);
         std::vector<std::size_t> near;
-        for (int id : units[b].teachers)
-            near.insert(near.end(), byTeacher[id].begin(), byTeacher[id].end());
-        for (int c : units[b].classes)
-            near.insert(near.end(), byClass[c].begin(), byClass[c].end());
+        for (std::size_t u : rules[b].units) {
+            for (int id : units[u].teachers)
+                near.insert(near.end(), byTeacher[id].begin(), byTeacher[id].end());
+            for (int c : units[u].classes)
+                near.insert(near.end(), byClass[c].begin(), byClass[c].end());
+        }
         for (std::size_t n : near) {
             movable[n] = 1;
             for (int id : units[n].teachers)
@@ -1293,8 +1383,10 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
                 for (std::size_t i : chosen[n])
                     solver.assume(units[n].vars[i]);
             }
-            if (units[n].spacingLit != 0 && (n == b || !broken[n]))
-                solver.assume(units[n].spacingLit);
+        }
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            if (r == b || !broken[r])
+                solver.assume(rules[r].lit);
         }
         solver.limit("conflicts", kRepairConflicts);
         if (solver.solve() != 10)
@@ -1305,7 +1397,7 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
     };
     for (int round = 0; round < kRepairRounds; ++round) {
         bool mended = false;
-        for (std::size_t b = 0; b < units.size(); ++b) {
+        for (std::size_t b = 0; b < rules.size(); ++b) {
             if (!broken[b] || budget.halted())
                 continue;
             mended = tryMove(b, false) || tryMove(b, true) || mended;
@@ -1313,7 +1405,10 @@ int repairSpacing(CaDiCaL::Solver &solver, const Model &model, const Budget &bud
         if (!mended)
             break;
     }
-    return static_cast<int>(std::count(broken.begin(), broken.end(), 1));
+    std::map<Preference::Kind, int> left;
+    for (std::size_t r = 0; r < rules.size(); ++r)
+        left[rules[r].kind] += broken[r];
+    return left;
 }
 
 // One search of the week under the given day rules, from the earlier placements.
@@ -1368,11 +1463,10 @@ int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *
     out.answer = solveKeeping(solver, hints, dayRules == DayRules::Kept, limits, budget);
     if (out.answer == 10) {
         out.chosen = readAnswer(solver, model);
-        if (dayRules == DayRules::SpacingLoose) {
-            if (shown)
-                shown->setLabel2(MakerTexts::CompletionRepairing());
-            out.spacingBroken = repairSpacing(solver, model, budget, out.chosen);
-        }
+        if (shown && dayRules == DayRules::SpacingLoose)
+            shown->setLabel2(MakerTexts::CompletionRepairing());
+        out.spacingBroken = keepPreferences(solver, model, problem.preferences, budget,
+                                            out.chosen)[Preference::Kind::Spacing];
     }
     solver.disconnect_terminator();
     if (out.answer != kKeepingGaveUp)

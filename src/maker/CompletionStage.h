@@ -38,14 +38,16 @@ struct CompletionResult
 // in a period; a group occupies all its teachers, classes and rooms; a pair takes two adjacent
 // periods of one day; a teacher's lessons with one class on different days; a group's lessons
 // on different days (two a day for groups above the same-day limit); at most five lessons a
-// teacher a day; the spacing of two-lesson subjects and groups. When a bounded search finds
-// no week that keeps the teachers' day rules, the spacing of their two-lesson subjects is let
-// go where the week has no room for it, and moved back into place afterwards as far as it
-// goes (CompletionResult::spacingBroken counts what is left); when that finds no week either,
-// the teachers' day rules (one class once a day, five lessons a day, the spacing) become
-// preferences and CompletionResult::relaxed says so. Fixed lessons, LHR, meetings, closed
-// periods and fixed groups stay where they are; a group whose fixed period holds something
-// that stays makes the week impossible. The earlier placements are the starting
+// teacher a day; the spacing of two-lesson subjects and groups. A teacher with more lessons
+// with one class than the days they can meet meets it on each of those days, twice on as few
+// as the count needs, as far as moving lessons once the week is found allows. When a bounded
+// search finds no week that keeps the teachers' day rules, the spacing of their two-lesson
+// subjects is let go where the week has no room for it, and moved back into place afterwards
+// as far as it goes (CompletionResult::spacingBroken counts what is left); when that finds no
+// week either, the teachers' day rules (one class once a day, five lessons a day, the spacing)
+// become preferences and CompletionResult::relaxed says so. Fixed lessons, LHR, meetings,
+// closed periods and fixed groups stay where they are; a group whose fixed period holds
+// something that stays makes the week impossible. The earlier placements are the starting
 // point: they are assumed, and those a failed search needed are let go until the week has an
 // answer.
 //

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
@@ -65,9 +67,10 @@ TEST(CompletionStage, MovesPlacedLessonsToFinishAndKeepsWhatMustStay)
 
 TEST(CompletionStage, KeepsEveryPlacementThatIsNotInTheWay)
 {
-    // Four classes, each teacher with one class; nothing placed has to move, whether the week
-    // is nearly full or a few lessons stand in it (fewer than half: the stage then also
-    // searches afresh beside the search that keeps them, and must still keep them).
+    // Four classes, each teacher with one class, eight lessons on four days: two a day, as
+    // few days with two as the lessons need. Nothing placed has to move, whether the week is
+    // nearly full or a few lessons stand in it (fewer than half: the stage then also searches
+    // afresh beside the search that keeps them, and must still keep them).
     struct Case
     {
         const char *name;
@@ -80,7 +83,7 @@ TEST(CompletionStage, KeepsEveryPlacementThatIsNotInTheWay)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         TestSchool school;
-        school.periods({4, 4, 4, 4, 4});
+        school.periods({4, 4, 4, 4, 0});
         for (int c = 1; c <= 4; ++c) {
             const QString code = u"1-"_s + QString::number(c);
             school.teacher(c)
@@ -268,6 +271,57 @@ TEST(CompletionStage, LetsTheSpacingGoOnlyWhereTheWeekHasNoRoomForIt)
     EXPECT_EQ(spaced, 1);
     EXPECT_EQ(run->lastCompletion().spacingBroken, 2);
     EXPECT_FALSE(run->lastCompletion().relaxed);
+}
+
+TEST(CompletionStage, MeetsAClassTwiceADayOnAsFewDaysAsTheLessonsNeed)
+{
+    // Monday to Friday, two periods. 甲 has more lessons with 1-1 than the week has days, so
+    // some day has two; those placed double up on more days than that needs, and one lesson
+    // is missing. The stage places it and leaves only as many days with two as the count
+    // needs, with a lesson on every day.
+    struct Case
+    {
+        const char *name;
+        std::function<void(TestSchool::Teacher &)> assign;
+        std::vector<std::tuple<int, int, const char16_t *>> placed; // day, period, subject
+        int doubledDays;
+    };
+    const std::vector<Case> cases = {
+        {"two entries, six lessons",
+         [](TestSchool::Teacher &t) {
+             t.assign(u"1-1"_s, u"国語"_s, 3, 101).assign(u"1-1"_s, u"数学"_s, 3, 101);
+         },
+         {{1, 1, u"国語"}, {2, 1, u"国語"}, {3, 1, u"国語"}, {1, 2, u"数学"}, {2, 2, u"数学"}},
+         1},
+        {"one entry, seven lessons",
+         [](TestSchool::Teacher &t) { t.assign(u"1-1"_s, u"国語"_s, 7, 101); },
+         {{1, 1, u"国語"},
+          {1, 2, u"国語"},
+          {2, 1, u"国語"},
+          {2, 2, u"国語"},
+          {3, 1, u"国語"},
+          {3, 2, u"国語"}},
+         2},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TestSchool school;
+        school.periods({2, 2, 2, 2, 2});
+        TestSchool::Teacher teacher = school.teacher(1, u"甲"_s);
+        k.assign(teacher);
+        for (const auto &[day, period, subject] : k.placed)
+            school.place(1, day, period, u"1-1"_s, QString::fromUtf16(subject));
+
+        MakerRun run(school, 1);
+        ASSERT_EQ(run->run(Maker::kCompletionStep), StepResult::Success)
+            << run.answers.messages().join(u'\n').toStdString();
+        EXPECT_EQ(summarizeTimetable(run->work().school(), run->work().timetable()).unplaced(), 0);
+        const std::map<int, int> days = perDay(slotsOf(school, 1, u"1-1"_s));
+        EXPECT_EQ(days.size(), 5u);
+        EXPECT_EQ(
+            std::count_if(days.begin(), days.end(), [](const auto &day) { return day.second > 1; }),
+            k.doubledDays);
+    }
 }
 
 // Schools without a timetable: the stage names the culprit and writes nothing.
