@@ -2,8 +2,7 @@
 
 #include "cli/TokuhenCommand.h"
 #include "data/TextUtil.h"
-#include "special/OpenSpecialTimetable.h"
-#include "special/SpecialTimetableStore.h"
+#include "special/Tokuhen.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 // special delete: removes one special timetable.
 
 #include "cli/TokuhenCommand.h"
-#include "special/SpecialTimetableStore.h"
+#include "special/Tokuhen.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "cli/TokuhenCommand.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/Tokuhen.h"
 #include "special/WeekImport.h"
 
 using namespace Qt::Literals::StringLiterals;

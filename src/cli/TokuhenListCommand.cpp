@@ -2,8 +2,7 @@
 
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/SpecialTimetableSettings.h"
-#include "special/SpecialTimetableStore.h"
+#include "special/Tokuhen.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 // special rename and copy: another name, or a copy under a new name.
 
 #include "cli/TokuhenCommand.h"
-#include "special/SpecialTimetableStore.h"
+#include "special/Tokuhen.h"
 
 using namespace Qt::Literals::StringLiterals;
 

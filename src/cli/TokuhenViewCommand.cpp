@@ -6,7 +6,7 @@
 #include "cli/TokuhenCommand.h"
 #include "cli/ViewCommand.h"
 #include "data/TextUtil.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/Tokuhen.h"
 #include "views/ClassOverview.h"
 #include "views/RoomOverview.h"
 

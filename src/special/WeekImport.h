@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/SpecialTimetableSettings.h"
+#include "special/Tokuhen.h"
 
 #include <QString>
 

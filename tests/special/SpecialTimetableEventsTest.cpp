@@ -1,7 +1,6 @@
-#include "special/SpecialTimetableEvents.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/Tokuhen.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>

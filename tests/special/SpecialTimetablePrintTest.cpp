@@ -1,7 +1,6 @@
-#include "special/SpecialTimetablePrint.h"
+#include "special/Tokuhen.h"
 
 #include "print/PrintJob.h"
-#include "special/SpecialTimetableSettings.h"
 
 #include <gtest/gtest.h>
 

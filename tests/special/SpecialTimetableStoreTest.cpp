@@ -1,8 +1,6 @@
-#include "special/SpecialTimetableStore.h"
 #include "data/FileNames.h"
 #include "data/Sjis.h"
-#include "special/OpenSpecialTimetable.h"
-#include "special/SpecialTimetableSettings.h"
+#include "special/Tokuhen.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/Tokuhen.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 

@@ -1,7 +1,7 @@
 #include "special/screens/TokuhenScreens.h"
 
 #include "board/TokuhenTimetableProvider.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/Tokuhen.h"
 
 #include "special/screens/frmTable2.h"
 #include "special/screens/frmTrs.h"

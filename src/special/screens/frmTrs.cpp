@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "core/AppContext.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/Tokuhen.h"
 #include "special/WeekImport.h"
 #include "ui/screens/SheetGrid.h"
 

@@ -1,6 +1,5 @@
 #include "special/screens/frmTrs.h"
-#include "special/OpenSpecialTimetable.h"
-#include "special/SpecialTimetableStore.h"
+#include "special/Tokuhen.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
