@@ -1,5 +1,7 @@
 #include "board/WeekTransaction.h"
 
+#include "data/Transaction.h"
+
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +33,22 @@ void moveContent(TableSlot &to, TableSlot &from)
 }
 
 } // namespace
+
+QString slotWords(const TimetableSource &timetable, int slot)
+{
+    if (slot < 1 || slot > timetable.slotCount())
+        return QString::number(slot);
+    return timetable.dayHeading((slot - 1) / 8 + 1) + QString::number((slot - 1) % 8 + 1);
+}
+
+QString lessonWords(const TimetableSource &timetable, int staffId, int slot)
+{
+    const TableSlot s = timetable.slot(staffId, slot);
+    QString lesson = QString(s.code.trimmed() + u' ' + s.label.trimmed()).trimmed();
+    if (lesson.isEmpty())
+        lesson = u"(空き)"_s;
+    return u"%1 %2 (教員 %3)"_s.arg(lesson, slotWords(timetable, slot)).arg(staffId);
+}
 
 WeekTransaction::WeekTransaction(TimetableSource &timetable) : m_timetable(timetable) {}
 
@@ -68,6 +86,8 @@ bool ExchangeLessons(TimetableSource &timetable, int teacherId, int partnerId, i
             *error = u"交換できない組み合わせです。"_s;
         return false;
     }
+    Transaction action(u"授業の交換: %1 ⇄ %2"_s.arg(lessonWords(timetable, teacherId, sourceSlot),
+                                                    lessonWords(timetable, partnerId, targetSlot)));
     WeekTransaction tx(timetable);
     Week &partner = tx.week(partnerId);
     moveContent(partner.slot[sourceSlot], partner.slot[targetSlot]);
@@ -78,7 +98,7 @@ bool ExchangeLessons(TimetableSource &timetable, int teacherId, int partnerId, i
             *error = tx.error();
         return false;
     }
-    return true;
+    return action.commit(error);
 }
 
 bool MoveLesson(TimetableSource &timetable, int teacherId, int fromSlot, int toSlot, QString *error)
@@ -88,6 +108,8 @@ bool MoveLesson(TimetableSource &timetable, int teacherId, int fromSlot, int toS
             *error = u"移動できない組み合わせです。"_s;
         return false;
     }
+    Transaction action(u"授業の移動: %1 → %2"_s.arg(lessonWords(timetable, teacherId, fromSlot),
+                                                    slotWords(timetable, toSlot)));
     WeekTransaction tx(timetable);
     Week &w = tx.week(teacherId);
     moveContent(w.slot[toSlot], w.slot[fromSlot]);
@@ -96,7 +118,7 @@ bool MoveLesson(TimetableSource &timetable, int teacherId, int fromSlot, int toS
             *error = tx.error();
         return false;
     }
-    return true;
+    return action.commit(error);
 }
 
 } // namespace soranowa

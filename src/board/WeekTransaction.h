@@ -36,6 +36,10 @@ private:
     QString m_error;
 };
 
+// A slot and a teacher's lesson there in words, for the history: "月1", "2-4 古典 月1 (教員 12)".
+QString slotWords(const TimetableSource &timetable, int slot);
+QString lessonWords(const TimetableSource &timetable, int staffId, int slot);
+
 // True when the two weeks hold the same codes, labels and fixed flags.
 bool sameWeek(const Week &a, const Week &b);
 

@@ -65,7 +65,7 @@ int runCheck(const Invocation &inv)
     }
 
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, fix ? Store::Access::Write : Store::Access::Read))
         return 1;
     ClassCodeSet(ctx.settings);
     SchoolRecords school(ctx);

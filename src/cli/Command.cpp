@@ -90,7 +90,7 @@ QStringList Invocation::positional(const QStringList &optionsWithValue) const
     return result;
 }
 
-bool openContext(AppContext &ctx, const Invocation &inv, Store::Access access)
+bool openContext(AppContext &ctx, const Invocation &inv, Store::Access access, bool needsStaff)
 {
     ctx.ProgDir = inv.progDir;
     QString error;
@@ -123,6 +123,12 @@ bool openContext(AppContext &ctx, const Invocation &inv, Store::Access access)
                 << Qt::endl;
     for (const QString &note : opened.notes)
         inv.err << u"注意: "_s << note << Qt::endl;
+    if (access != Store::Access::Read && needsStaff) {
+        if (const QString problem = ctx.store.masterProblem(); !problem.isEmpty()) {
+            inv.err << problem << Qt::endl;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -88,8 +88,10 @@ private:
 // only reads opens with Store::Access::Read: it changes no file and takes no lock, and may
 // read the program folder's data when the data folder is unusable (saying so). A writer
 // takes the folder's lock and never writes elsewhere than the folder asked for unless
-// --use-prog-dir allows the program folder.
+// --use-prog-dir allows the program folder. A writer is refused, after saying why, when
+// Master.Dat holds no staff (missing, empty or damaged) unless needsStaff is false (a command
+// that creates the school).
 bool openContext(AppContext &ctx, const Invocation &inv,
-                 Store::Access access = Store::Access::Write);
+                 Store::Access access = Store::Access::Write, bool needsStaff = true);
 
 } // namespace soranowa::cli

@@ -24,7 +24,8 @@ int runGroups(const Invocation &inv)
         return 2;
     }
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    const bool reads = sub == u"list"_s || sub == u"show"_s;
+    if (!openContext(ctx, inv, reads ? Store::Access::Read : Store::Access::Write))
         return 1;
     SchoolRecords records(ctx);
     RegularTimetable timetable(ctx);

@@ -13,7 +13,7 @@ namespace {
 int runInit(const Invocation &inv)
 {
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, Store::Access::Write, false))
         return 1;
     if (!FileExists(joinPath(inv.progDir, settingsFileName()))) {
         QString error;

@@ -5,8 +5,12 @@
 #include "core/AppContext.h"
 #include "lessons/LessonTransfer.h"
 
+#include "data/SafeFile.h"
+#include "data/Sjis.h"
+
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,6 +35,21 @@ int runExport(const Invocation &inv, AppContext &ctx)
     return 0;
 }
 
+// UTF-8 (with or without a byte-order mark) as written by export; a file saved by a
+// spreadsheet in Shift-JIS (CP932) is read as that.
+bool decodeText(const QByteArray &bytes, QString *text)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    *text = utf8(bytes);
+    if (!utf8.hasError()) {
+        if (text->startsWith(QChar(0xFEFF)))
+            text->remove(0, 1);
+        return true;
+    }
+    *text = sjis::decode(bytes);
+    return !text->contains(QChar(0xFFFD));
+}
+
 int runImport(const Invocation &inv, AppContext &ctx)
 {
     const QString path = inv.option(u"in"_s);
@@ -38,20 +57,33 @@ int runImport(const Invocation &inv, AppContext &ctx)
         inv.err << u"--in FILE を指定して下さい。\n"_s;
         return 2;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        inv.err << u"ファイル %1 を読めません: %2\n"_s.arg(path, file.errorString());
+    QByteArray bytes;
+    QString error;
+    const ReadResult read = readFileLimited(path, kUserFileLimit, &bytes, &error);
+    if (read != ReadResult::Ok) {
+        inv.err << (read == ReadResult::Missing ? u"ファイル %1 がありません。"_s.arg(path) : error)
+                << u'\n';
         return 1;
     }
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    QString text;
+    if (!decodeText(bytes, &text)) {
+        inv.err << u"ファイル %1 は UTF-8 としても Shift-JIS (CP932) としても読めません。"
+                   u"UTF-8 のテキストとして保存し直して下さい。\n"_s.arg(path);
+        return 1;
+    }
     LessonTransfer::Plan plan;
     QStringList errors;
     if (!LessonTransfer::plan(ctx.store, ctx.settings, text, &plan, &errors)) {
         for (const QString &e : errors)
             inv.err << path << u": "_s << e << u'\n';
         inv.err << u"誤りがあるため、何も書き込んでいません。\n"_s;
+        return 1;
+    }
+    // An empty file would delete every lesson and group: that must be meant.
+    if (plan.rows == 0 && !inv.flag(u"allow-empty"_s)) {
+        inv.err << u"ファイル %1 には授業も同時展開もありません。取り込むとすべての授業と同時展開が"
+                   u"消えるため、何も書き込んでいません。本当に消すときは --allow-empty を"
+                   u"付けて下さい。\n"_s.arg(path);
         return 1;
     }
     for (const QString &change : plan.changes)
@@ -61,7 +93,6 @@ int runImport(const Invocation &inv, AppContext &ctx)
                                            : u"以上の変更を行います（試行のみ、書き込みなし）\n"_s);
         return 0;
     }
-    QString error;
     if (!LessonTransfer::apply(ctx.store, plan, &error)) {
         inv.err << error << u"\n何も書き込んでいません。\n"_s;
         return 1;
@@ -75,7 +106,8 @@ int runLessons(const Invocation &inv)
     const QStringList words = inv.positional({u"out"_s, u"in"_s});
     const QString sub = words.value(0);
     if (sub != u"export"_s && sub != u"import"_s) {
-        inv.err << u"lessons export --out FILE / lessons import --in FILE [--dry-run]\n"_s;
+        inv.err << u"lessons export --out FILE / lessons import --in FILE [--dry-run] "
+                   u"[--allow-empty]\n"_s;
         return 2;
     }
     AppContext ctx;
@@ -87,7 +119,7 @@ int runLessons(const Invocation &inv)
 const Registrar registrar(
     {u"lessons"_s, u"lesson entries and groups to and from a TSV file"_s,
      u"soranowa-cli [--prog-dir DIR] lessons export --out FILE\n"
-     u"soranowa-cli [--prog-dir DIR] lessons import --in FILE [--dry-run]\n\n"
+     u"soranowa-cli [--prog-dir DIR] lessons import --in FILE [--dry-run] [--allow-empty]\n\n"
      u"export writes every teacher's lesson entries and every group as UTF-8 text, one row a\n"
      u"line, TAB between the cells, after a heading line. The first cell says the kind:\n"
      u"  授業      教員番号 教員名 番号(1-20) 組 科目名 単位 教室 連続 予備\n"
@@ -97,7 +129,9 @@ const Registrar registrar(
      u"import makes the school's lessons and groups exactly those of the file, replacing what\n"
      u"was there. Every row is checked first; any bad row is reported with its line number and\n"
      u"nothing is written. An empty 番号 takes the next free one. --dry-run lists the changes\n"
-     u"without writing them. The timetable (Table.Dat) is not changed."_s,
+     u"without writing them. The timetable (Table.Dat) is not changed. A file with no rows is\n"
+     u"refused unless --allow-empty is given (it would delete every lesson and group). The\n"
+     u"file is UTF-8; one saved in Shift-JIS (CP932) is read as that."_s,
      runLessons});
 
 } // namespace

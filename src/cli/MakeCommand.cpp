@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "core/AppContext.h"
+#include "data/Transaction.h"
 #include "maker/Maker.h"
 #include "maker/MakerTexts.h"
 
@@ -176,8 +177,9 @@ int runMake(const Invocation &inv)
             inv.out << u"completion: "_s << done.lessons << u" lessons placed, "_s << done.kept
                     << u" kept in place, "_s << QString::number(done.seconds, 'f', 2) << u" s\n"_s;
         }
-        // A refused school is left as it was: no later step runs either.
-        if (!maker.lastRefusal().isEmpty())
+        // A refused school is left as it was: no later step runs either. Nor after a failed
+        // write: the whole run is rolled back.
+        if (!maker.lastRefusal().isEmpty() || !Transaction::currentFailure().isEmpty())
             break;
         if (step == 4 && !maker.state().failures.isEmpty()) {
             inv.out << u"教員\tｸﾗｽ\t教室\t科目\tox\n"_s;

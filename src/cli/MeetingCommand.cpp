@@ -33,7 +33,7 @@ int parseSlot(const QString &text)
 int runMeeting(const Invocation &inv)
 {
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    if (!openContext(ctx, inv, inv.flag(u"free"_s) ? Store::Access::Read : Store::Access::Write))
         return 1;
     SchoolRecords records(ctx);
     RegularTimetable timetable(ctx);

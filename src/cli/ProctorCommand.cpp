@@ -168,6 +168,10 @@ int runAssign(Proctoring &book, const Invocation &inv)
     options.fresh = inv.flag(u"fresh"_s);
     options.sameClass = !inv.flag(u"allow-same-class"_s);
     const AssignResult result = KantokuAssign(book, options, *random);
+    if (!result.writeError.isEmpty()) {
+        inv.err << result.writeError << u'\n';
+        return 1;
+    }
     if (result.shortage) {
         inv.err << result.message << u'\n';
         const auto counts = KantokuNinzu(book.context().store);
@@ -299,7 +303,8 @@ int runProctor(const Invocation &inv)
         return 2;
     }
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    const bool writes = what[0] == u"assign"_s;
+    if (!openContext(ctx, inv, writes ? Store::Access::Write : Store::Access::Read))
         return 1;
     ctx.store.refreshIndexes();
     Proctoring book(ctx);

@@ -55,17 +55,17 @@ QString specialName(const Invocation &inv)
     return inv.args[0];
 }
 
-bool SpecialTimetableAccess::openData(const Invocation &inv)
+bool SpecialTimetableAccess::openData(const Invocation &inv, Store::Access access)
 {
-    return openContext(m_ctx, inv);
+    return openContext(m_ctx, inv, access);
 }
 
-bool SpecialTimetableAccess::open(const Invocation &inv)
+bool SpecialTimetableAccess::open(const Invocation &inv, Store::Access access)
 {
     const QString wanted = specialName(inv);
     if (wanted.isEmpty())
         return false;
-    if (!openData(inv))
+    if (!openData(inv, access))
         return false;
     const SpecialTimetableStore s = store();
     const QString name = s.existingName(wanted);

@@ -32,10 +32,10 @@ class SpecialTimetableAccess
 {
 public:
     // Opens the data folder only. False after saying why.
-    bool openData(const Invocation &inv);
+    bool openData(const Invocation &inv, Store::Access access = Store::Access::Write);
     // Opens the data folder and the special timetable named by the first argument. False
     // after saying why (no name, no such special timetable, unreadable Table2.Dat).
-    bool open(const Invocation &inv);
+    bool open(const Invocation &inv, Store::Access access = Store::Access::Write);
 
     AppContext &ctx() { return m_ctx; }
     SpecialTimetableStore store() const;

@@ -12,7 +12,7 @@ namespace {
 int runList(const Invocation &inv)
 {
     SpecialTimetableAccess access;
-    if (!access.openData(inv))
+    if (!access.openData(inv, Store::Access::Read))
         return 1;
     const SpecialTimetableStore store = access.store();
     for (const QString &name : store.ListWaku()) {

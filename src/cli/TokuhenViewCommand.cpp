@@ -137,7 +137,7 @@ int runView(const Invocation &inv)
         return 2;
     }
     SpecialTimetableAccess access;
-    if (!access.open(inv))
+    if (!access.open(inv, Store::Access::Read))
         return 1;
     ClassCodeSet(access.ctx().settings);
     SchoolRecords records(access.ctx());

@@ -2,6 +2,8 @@
 
 #include "cli/Command.h"
 #include "core/AppContext.h"
+#include "data/Transaction.h"
+#include "data/WriteFaults.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,8 +124,26 @@ int main(int argc, char **argv)
         err << u"データフォルダ "_s << dataDir << u" がありません。\n"_s;
         return 2;
     }
-    const Invocation inv{args.mid(1), progDir, out, err, dataDir, useProgDir};
-    const int status = it->second.run(inv);
+    soranowa::WriteFaults::armFromEnvironment();
+    // The whole command is one action on the data folder: every file it changes keeps its
+    // previous content in the journal until the end, and a write that fails anywhere puts
+    // every file back. What the command printed is shown only once its changes are safe.
+    soranowa::Transaction::setActor(u"soranowa-cli"_s, u"コマンド"_s);
+    soranowa::Transaction action(u"soranowa-cli "_s + args.join(u' '),
+                                 u"soranowa-cli "_s + args[0]);
+    QString printed;
+    QTextStream buffered(&printed);
+    const Invocation inv{args.mid(1), progDir, buffered, err, dataDir, useProgDir};
+    int status = it->second.run(inv);
+    buffered.flush();
+    QString failure;
+    if (!action.commit(&failure)) {
+        err << u"書き込みに失敗したため、このコマンドの変更はすべて取り消しました。\n"_s << failure
+            << u'\n';
+        status = status == 0 ? 1 : status;
+    } else {
+        out << printed;
+    }
     out.flush();
     err.flush();
     return status;

@@ -35,6 +35,9 @@ AppContext::AppContext(QObject *parent) : QObject(parent), BukatsuList(kClubCoun
 
 void AppContext::setEditEnabled(bool enabled)
 {
+    // A copy that opened the folder for reading only edits nothing.
+    if (readOnly())
+        enabled = false;
     const int16_t value = enabled ? -1 : 0;
     if (value == m_editEnabled)
         return;
@@ -71,6 +74,8 @@ bool AppContext::openData(QString *error)
     }
     // A fallback to the program folder lasts for this run only; the settings keep the folder.
     store.rebuildIndexes();
+    if (readOnly())
+        setEditEnabled(false);
     return true;
 }
 

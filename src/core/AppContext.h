@@ -29,6 +29,9 @@ public:
     PrintSettings print;
 
     bool editEnabled() const { return m_editEnabled != 0; }
+    // The data folder is open for reading only (another program writes there): every edit
+    // tool stays off and nothing is written.
+    bool readOnly() const { return store.isOpen() && store.isReadOnly(); }
     int16_t EditEnabled() const { return m_editEnabled; }
     // Shared by every screen: unlocking in one unlocks all.
     void setEditEnabled(bool enabled);
@@ -65,6 +68,8 @@ public:
 signals:
     // Emitted when data protection is switched on or off.
     void editEnabledChanged(bool enabled);
+    // Emitted after an undo or a redo changed the data files: screens show them again.
+    void historyMoved();
 
 private:
     int16_t m_editEnabled = 0;

@@ -12,11 +12,12 @@
 #include <QSysInfo>
 
 #ifdef Q_OS_WIN
+#include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
-#include <csignal>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -32,6 +33,12 @@ QHash<QString, int> &heldFolders()
 {
     static QHash<QString, int> folders;
     return folders;
+}
+
+std::function<void()> &takeoverHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 QString canonicalFolder(const QString &folder)
@@ -67,32 +74,6 @@ QString userName()
     return user.isEmpty() ? u"?"_s : user;
 }
 
-bool processRuns(qint64 pid, const QString &program)
-{
-    if (pid <= 0)
-        return false;
-#ifdef Q_OS_WIN
-    Q_UNUSED(program);
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-    if (!process)
-        return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
-#else
-    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
-        return false;
-    // The number may have gone to another program since: the kernel keeps the first 15
-    // characters of the program's name.
-    QFile comm(u"/proc/%1/comm"_s.arg(pid));
-    if (!program.isEmpty() && comm.open(QIODevice::ReadOnly)) {
-        const QString running = QString::fromLocal8Bit(comm.readLine(64)).trimmed();
-        return running.isEmpty() || program.left(15) == running;
-    }
-    return true;
-#endif
-}
-
 QByteArray holderText()
 {
     const QString text = u"pid=%1\nhost=%2\nuser=%3\nprogram=%4\nsince=%5\n"_s.arg(currentPid())
@@ -123,25 +104,54 @@ std::optional<DataLock::Holder> parseHolder(const QByteArray &bytes)
     return holder;
 }
 
-// A lock file whose holder is known to have ended, or that holds nothing readable and has
-// been there long enough for its writer to have finished writing it.
-bool isStale(const QString &path, const std::optional<DataLock::Holder> &holder)
-{
-    if (!holder) {
-        const QDateTime modified = QFileInfo(path).lastModified();
-        return modified.isValid() && modified.secsTo(QDateTime::currentDateTime()) > 10;
-    }
-    if (holder->host != QSysInfo::machineHostName())
-        return false; // another machine's process cannot be checked from here
-    return !processRuns(holder->pid, holder->program);
-}
-
 std::optional<DataLock::Holder> readHolder(const QString &path)
 {
     QByteArray bytes;
     if (readFileLimited(path, 4096, &bytes) != ReadResult::Ok)
         return std::nullopt;
     return parseHolder(bytes);
+}
+
+// The lock itself is the operating system's, on the open lock file, held for the writer's
+// lifetime and let go by the system when the writer ends however it ends. So there is no
+// stale lock to take over, and two writers can never both decide that they hold it.
+bool lockOpenFile(QFile &file)
+{
+#ifdef Q_OS_WIN
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    OVERLAPPED at{};
+    return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+#else
+    return ::flock(file.handle(), LOCK_EX | LOCK_NB) == 0;
+#endif
+}
+
+// Whether a writer holds the folder's lock now: the lock can be taken only when none does.
+bool lockIsHeld(const QString &path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return false;
+#ifdef Q_OS_WIN
+    HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(probe.handle()));
+    OVERLAPPED at{};
+    if (!LockFileEx(handle, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return true;
+    UnlockFileEx(handle, 0, 1, 0, &at);
+    return false;
+#else
+    if (::flock(probe.handle(), LOCK_SH | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    ::flock(probe.handle(), LOCK_UN);
+    return false;
+#endif
+}
+
+// Open lock files of this process, by folder.
+QHash<QString, QFile *> &openLockFiles()
+{
+    static QHash<QString, QFile *> files;
+    return files;
 }
 
 } // namespace
@@ -160,13 +170,21 @@ QString DataLock::fileName()
 
 std::optional<DataLock::Holder> DataLock::holderOf(const QString &folder)
 {
-    const QString path = joinPath(folder, fileName());
-    if (!QFileInfo::exists(path))
+    const QString key = canonicalFolder(folder);
+    const QString path = joinPath(key, fileName());
+    {
+        QMutexLocker lock(&registryMutex);
+        if (heldFolders().contains(key))
+            return parseHolder(holderText());
+    }
+    if (!lockIsHeld(path))
         return std::nullopt;
-    const auto holder = readHolder(path);
-    if (isStale(path, holder))
-        return std::nullopt;
-    return holder;
+    return readHolder(path).value_or(Holder{});
+}
+
+void DataLock::setTakeoverHook(std::function<void()> hook)
+{
+    takeoverHook() = std::move(hook);
 }
 
 bool DataLock::acquire(const QString &folder, QString *error)
@@ -182,40 +200,34 @@ bool DataLock::acquire(const QString &folder, QString *error)
         return true;
     }
     const QString path = joinPath(key, fileName());
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const QByteArray text = holderText();
-            if (file.write(text) != text.size() || !file.flush()) {
-                file.close();
-                QFile::remove(path);
-                break;
-            }
-            heldFolders()[key] = 1;
-            m_folder = key;
-            return true;
-        }
-        if (!QFileInfo::exists(path))
-            break; // not a lock held by anyone: the folder does not take new files
-        const auto holder = readHolder(path);
-        if (!isStale(path, holder)) {
-            if (error) {
-                *error =
-                    u"データフォルダ %1 は書き込み中のため使えません。\n使用中: %2\n"
-                    u"そのプログラムが終わってから、もう一度実行してください。"
-                    u"(プログラムが残っていないのにこの表示が続くときは、%3 を削除してください。)"_s
-                        .arg(QDir::toNativeSeparators(key), holder ? holder->describe() : u"不明"_s,
-                             QDir::toNativeSeparators(path));
-            }
-            return false;
-        }
-        QFile::remove(path); // the holder has ended: take the lock over
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadWrite)) {
+        if (error)
+            *error = u"データフォルダ %1 に %2 を作れません。書き込みが許されているか確認して"
+                     u"ください。"_s.arg(QDir::toNativeSeparators(key), fileName());
+        return false;
     }
-    if (error)
-        *error =
-            u"データフォルダ %1 に %2 を作れません。書き込みが許されているか確認してください。"_s
-                .arg(QDir::toNativeSeparators(key), fileName());
-    return false;
+    if (takeoverHook())
+        takeoverHook()(); // tests: another writer may try here, between opening and locking
+    if (!lockOpenFile(*file)) {
+        if (error) {
+            const auto holder = readHolder(path);
+            *error = u"データフォルダ %1 は書き込み中のため使えません。\n使用中: %2\n"
+                     u"そのプログラムが終わってから、もう一度実行してください。"_s.arg(
+                         QDir::toNativeSeparators(key), holder ? holder->describe() : u"不明"_s);
+        }
+        return false;
+    }
+    // Who holds it, for the message another writer gets; the lock does not depend on it.
+    const QByteArray text = holderText();
+    file->resize(0);
+    file->seek(0);
+    file->write(text);
+    file->flush();
+    heldFolders()[key] = 1;
+    openLockFiles()[key] = file.release();
+    m_folder = key;
+    return true;
 }
 
 void DataLock::release()
@@ -226,11 +238,13 @@ void DataLock::release()
     auto it = heldFolders().find(m_folder);
     if (it != heldFolders().end() && --it.value() <= 0) {
         heldFolders().erase(it);
-        // Only our own lock file is removed, never one another process took over.
-        const QString path = joinPath(m_folder, fileName());
-        const auto holder = readHolder(path);
-        if (holder && holder->pid == currentPid() && holder->host == QSysInfo::machineHostName())
-            QFile::remove(path);
+        // The file stays (removing it would let a waiting writer lock a file nobody else
+        // sees); it is emptied so that it names nobody, and closing it lets the lock go.
+        if (QFile *file = openLockFiles().take(m_folder)) {
+            file->resize(0);
+            file->close();
+            delete file;
+        }
     }
     m_folder.clear();
 }

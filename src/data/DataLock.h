@@ -3,13 +3,15 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace soranowa {
 
-// The advisory lock on a data folder for writing: a file "soranowa.lock" in the folder naming
-// the program, user, machine and process that writes there. A second writer is told who holds
-// it; a lock whose process has ended on this machine is stale and taken over. Readers take no
+// The lock on a data folder for writing: an operating-system lock on the file "soranowa.lock"
+// in the folder, held open for the writer's lifetime, so that a writer that ends in any way
+// lets it go and two writers can never both hold it. The file names the program, user,
+// machine and process that writes, for the message a second writer gets. Readers take no
 // lock. Within one process the lock is shared, so a program may open its folder more than once.
 class DataLock
 {
@@ -40,8 +42,10 @@ public:
     bool holds() const { return !m_folder.isEmpty(); }
     QString folder() const { return m_folder; }
 
-    // Who holds the folder's lock, when a live process does.
+    // Who holds the folder's lock, when a process does (this one included).
     static std::optional<Holder> holderOf(const QString &folder);
+    // Tests: runs between opening the lock file and locking it.
+    static void setTakeoverHook(std::function<void()> hook);
 
 private:
     QString m_folder;

@@ -1,9 +1,11 @@
 #include "data/RecordFile.h"
 
 #include "data/SafeFile.h"
+#include "data/Transaction.h"
 #include "data/WriteFaults.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <atomic>
 
@@ -38,6 +40,9 @@ void RecordFile::touch()
 bool RecordFile::open(const QString &path, int recordLength, Mode mode, QString *error)
 {
     close();
+    // In a folder opened for reading only nothing is created, not even an empty file.
+    if (mode == Mode::ReadWrite && Transaction::isReadOnly(path))
+        mode = Mode::ReadOnly;
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         setError(error, u"%1 は通常のファイルではないため開けません。"_s.arg(path));
@@ -82,7 +87,17 @@ bool RecordFile::open(const QString &path, int recordLength, Mode mode, QString 
     m_readOnlyReason = readOnlyReason;
     m_open = true;
     touch();
+    // A rollback or an undo may change the file under us: read it again then.
+    OpenFiles::add(this, path, [this] { reloadFromDisk(); });
     return true;
+}
+
+void RecordFile::reloadFromDisk()
+{
+    if (!m_file || !m_file->seek(0))
+        return;
+    m_data = m_file->read(kRecordFileLimit + 1);
+    touch();
 }
 
 void RecordFile::openInMemory(const QString &path, int recordLength, const QByteArray &bytes,
@@ -99,6 +114,8 @@ void RecordFile::openInMemory(const QString &path, int recordLength, const QByte
 
 void RecordFile::close()
 {
+    if (m_file)
+        OpenFiles::remove(this);
     m_file.reset();
     m_data.clear();
     m_path.clear();
@@ -152,6 +169,11 @@ bool RecordFile::restore(qint64 offset, const QByteArray &oldBytes, qint64 oldSi
 
 bool RecordFile::writeAt(qint64 offset, const QByteArray &bytes, QString *error)
 {
+    JournalledWrite journal(m_path, &m_data);
+    if (!journal.allowed()) {
+        setError(error, journal.error());
+        return false;
+    }
     const qint64 oldSize = m_data.size();
     const QByteArray oldBytes = m_data.mid(offset, bytes.size());
     const qint64 permitted = WriteFaults::allowed(bytes.size());
@@ -160,9 +182,12 @@ bool RecordFile::writeAt(qint64 offset, const QByteArray &bytes, QString *error)
         const qint64 written = m_file->write(bytes.constData(), permitted);
         ok = permitted == bytes.size() && written == bytes.size() && m_file->flush();
     }
-    if (ok)
+    if (ok) {
+        journal.finish(true);
         return true;
+    }
     const QString reason = reasonOf(*m_file);
+    const auto failed = qScopeGuard([&] { journal.finish(false, error ? *error : reason); });
     if (restore(offset, oldBytes, oldSize)) {
         setError(error,
                  u"ファイル %1 に書き込めません。元の内容のままです。(%2)"_s.arg(m_path, reason));
@@ -199,6 +224,8 @@ bool RecordFile::writeRecords(const std::map<int, QByteArray> &records, QString 
         if (!writable(n, bytes.size(), error))
             return false;
     }
+    // One action however many records: the journal keeps the file as it was before them all.
+    Transaction action(u"%1 の変更"_s.arg(QFileInfo(m_path).fileName()));
     const QByteArray before = m_data;
     std::vector<int> written;
     for (const auto &[n, bytes] : records) {
@@ -231,17 +258,24 @@ bool RecordFile::writeRecords(const std::map<int, QByteArray> &records, QString 
         touch();
         return false;
     }
-    return true;
+    return action.commit(error);
 }
 
 bool RecordFile::truncate(QString *error)
 {
     if (!writable(1, m_recordLength, error))
         return false;
-    if (!m_file->resize(0)) {
-        setError(error, u"ファイル %1 を初期化できません。(%2)"_s.arg(m_path, reasonOf(*m_file)));
+    JournalledWrite journal(m_path, &m_data);
+    if (!journal.allowed()) {
+        setError(error, journal.error());
         return false;
     }
+    if (!m_file->resize(0)) {
+        setError(error, u"ファイル %1 を初期化できません。(%2)"_s.arg(m_path, reasonOf(*m_file)));
+        journal.finish(false, error ? *error : QString());
+        return false;
+    }
+    journal.finish(true);
     m_data.clear();
     touch();
     return true;

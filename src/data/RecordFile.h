@@ -24,6 +24,7 @@ public:
     };
 
     RecordFile() = default;
+    ~RecordFile() { close(); }
     RecordFile(const RecordFile &) = delete;
     RecordFile &operator=(const RecordFile &) = delete;
 
@@ -75,6 +76,10 @@ public:
     // Changes whenever the content may have changed (open, close, write, truncate), never
     // repeating across files, so that decoded copies kept elsewhere can tell they are stale.
     quint64 generation() const { return m_generation; }
+
+    // Reads the content again from the open file (it was changed on disk by a rollback or an
+    // undo).
+    void reloadFromDisk();
 
 private:
     void touch();

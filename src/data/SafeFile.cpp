@@ -1,5 +1,6 @@
 #include "data/SafeFile.h"
 
+#include "data/Transaction.h"
 #include "data/WriteFaults.h"
 
 #include <QFile>
@@ -17,6 +18,8 @@ void setError(QString *error, const QString &message)
     if (error)
         *error = message;
 }
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error);
 
 QString reasonOf(const QFileDevice &file)
 {
@@ -67,6 +70,24 @@ ReadResult readFileLimited(const QString &path, qint64 maxBytes, QByteArray *byt
 
 bool saveFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    JournalledWrite journal(path, nullptr);
+    if (!journal.allowed()) {
+        setError(error, journal.error());
+        return false;
+    }
+    QString why;
+    const bool ok = replaceFile(path, bytes, &why);
+    journal.finish(ok, why);
+    if (!ok)
+        setError(error, why);
+    return ok;
+}
+
+namespace {
+
+// The new content beside the old, flushed and measured, then in its place.
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, u"ファイル %1 を書き込めません。(%2)"_s.arg(path, file.errorString()));
@@ -100,5 +121,7 @@ bool saveFileAtomically(const QString &path, const QByteArray &bytes, QString *e
     }
     return true;
 }
+
+} // namespace
 
 } // namespace soranowa

@@ -3,6 +3,7 @@
 #include "data/SafeFile.h"
 #include "data/Settings.h"
 #include "data/TextUtil.h"
+#include "data/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,7 @@ Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir
         result.ok = true;
         result.dataDir = withTrailingSlash(dataDir);
         result.readOnly = m_readOnly;
+        enterWriteRoad(result);
         return result;
     }
     // The data folder is unusable: try the program folder, once.
@@ -125,6 +127,8 @@ Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir
             result.dataDir = withTrailingSlash(progDir);
             result.readOnly = m_readOnly;
             result.notes = second.notes;
+            result.recovered = second.recovered;
+            enterWriteRoad(result);
             return result;
         }
     }
@@ -136,6 +140,8 @@ Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir
 
 void Store::closeAll()
 {
+    if (!m_dataDir.isEmpty())
+        Transaction::detachFolder(m_dataDir);
     m_master.close();
     m_table.close();
     m_kantoku.close();
@@ -143,6 +149,16 @@ void Store::closeAll()
     m_dataDir.clear();
     m_readOnly = false;
     m_lock.release();
+}
+
+void Store::recoverUnfinishedAction(const QString &dataDir, const DataLock &lock,
+                                    OpenResult *result)
+{
+    Q_UNUSED(lock); // held by the caller for as long as this runs
+    if (const auto recovery = Transaction::recoverFolder(dataDir)) {
+        result->recovered = recovery->message();
+        result->notes << result->recovered;
+    }
 }
 
 Store::Failure Store::openIn(const QString &dataDir, bool write, OpenResult *result, QString *error)
@@ -164,8 +180,19 @@ Store::Failure Store::openIn(const QString &dataDir, bool write, OpenResult *res
             m_lockRefused = true;
             return DataLock::holderOf(dataDir) ? Failure::Damaged : Failure::Folder;
         }
+        recoverUnfinishedAction(dataDir, m_lock, result);
     } else {
         m_lock.release();
+        if (Transaction::hasJournal(dataDir)) {
+            // An action was cut short. With no writer at work it is rolled back now, under the
+            // lock for that moment; while its writer still works, it is that writer's.
+            DataLock recovering;
+            if (recovering.acquire(dataDir))
+                recoverUnfinishedAction(dataDir, recovering, result);
+            else
+                result->notes << u"別のプログラムがこのフォルダで変更を書き込んでいる途中です。"
+                                 u"表示はその途中の内容かもしれません。"_s;
+        }
     }
     m_readOnly = !write;
     m_dataDir = withTrailingSlash(dataDir);
@@ -220,6 +247,7 @@ Store::Failure Store::openMaster(const QString &dataDir, bool write, OpenResult 
             u"%1 は通常のファイルではないため開けません。"_s.arg(QDir::toNativeSeparators(path));
         return Failure::Folder; // a file that cannot be opened, as a folder that cannot be used
     }
+    m_masterWasBlank = !info.exists() || info.size() == 0;
     if (!info.exists() || info.size() == 0) {
         const QByteArray blank = repeatedRecord(blankRecordBytes<MasterRec>(), kMasterRecords);
         if (!write) {
@@ -271,6 +299,29 @@ Store::Failure Store::openMaster(const QString &dataDir, bool write, OpenResult 
     result->notes << u"Master.Dat を今の形式に移行しました (元の内容は %1)。"_s.arg(
         QDir::toNativeSeparators(backupPath));
     return opened(m_master.open(path, kMasterLength, mode, error));
+}
+
+void Store::enterWriteRoad(const OpenResult &result)
+{
+    if (m_readOnly)
+        Transaction::setReadOnlyFolder(
+            result.dataDir, result.readOnlyReason.isEmpty() ? kReaderNote : result.readOnlyReason);
+    else
+        Transaction::attachFolder(result.dataDir);
+}
+
+QString Store::masterProblem() const
+{
+    for (int r = 1; r <= kMasterRecords; ++r) {
+        if (master(r).inUse())
+            return {};
+    }
+    const QString path = QDir::toNativeSeparators(m_dataDir + u"Master.Dat"_s);
+    if (m_masterWasBlank)
+        return u"職員マスター %1 がないか空のため、この操作はしません。"
+               u"職員を登録してから (または控えから戻してから) 実行してください。"_s.arg(path);
+    return u"職員マスター %1 に職員が一人も読み取れないため (壊れているかもしれません)、"
+           u"この操作はしません。控えから戻してください。"_s.arg(path);
 }
 
 bool Store::reportWrite(bool ok, const QString &error)

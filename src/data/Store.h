@@ -66,6 +66,7 @@ public:
         bool readOnly = false;  // opened for reading only
         QString readOnlyReason; // why, when the caller asked to write (the lock's holder)
         QStringList notes;      // what a reader should know (a migration that is needed)
+        QString recovered;      // an action cut short that was rolled back on opening
         QString error;          // why no folder could be used
     };
 
@@ -124,6 +125,11 @@ public:
     void refreshIndexes();
     const StaffIndex &index() const { return m_index; }
 
+    // Why Master.Dat must not be taken as the school (it was missing or empty when opened, or
+    // no record reads as a staff member); empty when it may. Commands that would rewrite the
+    // timetable from it ask first, so that a lost staff file does not empty the timetable.
+    QString masterProblem() const;
+
     // Called with a message whenever a write fails, so the screen can tell the user. It runs
     // on the thread that wrote, which may be a worker's.
     void setWriteErrorHandler(std::function<void(const QString &)> handler)
@@ -142,6 +148,8 @@ private:
     Failure openIn(const QString &dataDir, bool write, OpenResult *result, QString *error);
     Failure openMaster(const QString &dataDir, bool write, OpenResult *result, QString *error);
     bool reportWrite(bool ok, const QString &error);
+    void recoverUnfinishedAction(const QString &dataDir, const DataLock &lock, OpenResult *result);
+    void enterWriteRoad(const OpenResult &result);
 
     RecordFile m_master;
     RecordFile m_table;
@@ -150,6 +158,7 @@ private:
     DataLock m_lock;
     bool m_readOnly = false;
     bool m_lockRefused = false;
+    bool m_masterWasBlank = false;
     QString m_dataDir;
     StaffIndex m_index;
     QString m_lastError;

@@ -13,10 +13,15 @@ struct Plan
     int failAt = 0;       // the n-th write from arming fails (1-based); 0 = none
     bool sticky = false;  // every write after that one fails too
     qint64 keepBytes = 0; // bytes of a failing write that still reach the disk
+    bool crash = false;   // the process ends at that write, before its bytes reach the disk,
+                          // as it would when killed
 };
 
 void arm(const Plan &plan);
 void disarm();
+// Arms from the environment of a process run by a test: SORANOWA_FAIL_AT_WRITE=N fails the
+// N-th write, SORANOWA_CRASH_AT_WRITE=N ends the process there.
+void armFromEnvironment();
 // Writes seen since arming.
 int writesSeen();
 

@@ -1,5 +1,7 @@
 #include "lessons/ClassMatrix.h"
 
+#include "data/Transaction.h"
+
 #include "board/LessonCodes.h"
 #include "data/Settings.h"
 #include "data/Store.h"
@@ -158,11 +160,9 @@ bool ClassMatrix::save(QString *error)
             *error = problem;
         return false;
     }
-    std::vector<std::pair<int, MasterRec>> before;
     std::vector<std::pair<int, MasterRec>> after;
     for (int r : m_teachers) {
         MasterRec rec = m_store.master(r);
-        before.emplace_back(r, rec);
         for (TantouEntry &e : rec.assign) {
             if (shownEntry(e.classCode, e.subject))
                 clearEntry(e);
@@ -186,17 +186,15 @@ bool ClassMatrix::save(QString *error)
         }
         after.emplace_back(r, rec);
     }
-    for (size_t i = 0; i < after.size(); ++i) {
-        if (!m_store.writeMaster(after[i].first, after[i].second)) {
-            const QString message = m_store.lastError();
-            for (size_t j = 0; j < i; ++j)
-                m_store.writeMaster(before[j].first, before[j].second);
+    Transaction action(u"%1年のクラス別科目の登録"_s.arg(m_grade));
+    for (const auto &[record, rec] : after) {
+        if (!m_store.writeMaster(record, rec)) {
             if (error)
-                *error = message;
+                *error = m_store.lastError();
             return false;
         }
     }
-    return true;
+    return action.commit(error);
 }
 
 } // namespace soranowa

@@ -1,5 +1,7 @@
 #include "lessons/GroupEditor.h"
 
+#include "data/Transaction.h"
+
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
@@ -36,20 +38,14 @@ void clearGroupEntry(TantouEntry &e)
     e.room = 0;
 }
 
-bool writeMasters(Store &store, const std::map<int, MasterRec> &after,
-                  const std::map<int, MasterRec> &before, QString *error)
+bool writeMasters(Store &store, const std::map<int, MasterRec> &after, QString *error)
 {
-    std::vector<int> written;
     for (const auto &[record, rec] : after) {
-        if (store.writeMaster(record, rec)) {
-            written.push_back(record);
-            continue;
+        if (!store.writeMaster(record, rec)) {
+            if (error)
+                *error = store.lastError();
+            return false;
         }
-        if (error)
-            *error = store.lastError();
-        for (int r : written)
-            store.writeMaster(r, before.at(r));
-        return false;
     }
     return true;
 }
@@ -239,12 +235,13 @@ bool GroupEditor::store(const GroupDraft &draft, TimetableSource *timetable, QSt
     }
     group.consecutive = draft.consecutive ? 1 : 0;
 
-    if (!writeMasters(store, after, before, error))
+    // The teachers' entries, the group and the slots it leaves: one action.
+    Transaction action(u"同時展開 [%1] の登録"_s.arg(code));
+    if (!writeMasters(store, after, error))
         return false;
     if (!store.writeTenkai(t, group)) {
         if (error)
             *error = store.lastError();
-        writeMasters(store, before, after, nullptr);
         return false;
     }
     // A teacher taken out of the group leaves no slot of it behind.
@@ -270,14 +267,12 @@ bool GroupEditor::store(const GroupDraft &draft, TimetableSource *timetable, QSt
             if (!tx.commit()) {
                 if (error)
                     *error = tx.error();
-                store.writeTenkai(t, groupBefore);
-                writeMasters(store, before, after, nullptr);
                 return false;
             }
             m_records.markTableChanged();
         }
     }
-    return true;
+    return action.commit(error);
 }
 
 QList<int> GroupEditor::fixedSlots(const GroupDraft &draft, QString *message)
@@ -410,25 +405,14 @@ bool GroupEditor::komaIre(const SlotRules &rules, TimetableSource &timetable, in
 bool GroupEditor::replaceInto(const SlotRules &rules, TimetableSource &timetable, int grade,
                               int number, const QList<int> &slotList, QString *message)
 {
-    // Taken out first so that the group does not block its own new places; put back as it
-    // was when the new places are refused.
-    std::map<int, Week> saved;
-    for (int id = 1; id <= 100; ++id)
-        saved[id] = timetable.week(id);
+    // Taken out first so that the group does not block its own new places; when the new
+    // places are refused, the action is rolled back and the group stays where it was.
+    Transaction action(u"同時展開 [%1] のコマ入れ"_s.arg(groupCode(grade, number)));
     if (takeOut(timetable, groupCode(grade, number), message) < 0)
         return false;
-    if (placeInto(rules, timetable, grade, number, slotList, message))
-        return true;
-    for (const auto &[id, week] : saved) {
-        const Week now = timetable.week(id);
-        bool differs = false;
-        for (size_t s = 0; s < now.slot.size() && s < week.slot.size(); ++s)
-            differs = differs || now.slot[s].code != week.slot[s].code ||
-                      now.slot[s].label != week.slot[s].label;
-        if (differs)
-            timetable.writeWeek(id, week);
-    }
-    return false;
+    if (!placeInto(rules, timetable, grade, number, slotList, message))
+        return false;
+    return action.commit(message);
 }
 
 bool GroupEditor::remove(int grade, int number, TimetableSource *timetable, QString *error)
@@ -447,6 +431,7 @@ bool GroupEditor::remove(int grade, int number, TimetableSource *timetable, QStr
     group.memo.clear();
     group.placeDay.fill(-1);
     group.placePeriod.fill(-1);
+    Transaction action(u"同時展開 [%1] の削除"_s.arg(code));
     if (!store.writeTenkai(t, group)) {
         if (error)
             *error = store.lastError();
@@ -469,12 +454,13 @@ bool GroupEditor::remove(int grade, int number, TimetableSource *timetable, QStr
     }
     if (timetable && takeOut(*timetable, code, error) < 0)
         return false;
-    return true;
+    return action.commit(error);
 }
 
 bool GroupEditor::repairAll(QString *error)
 {
     Store &store = m_records.store();
+    Transaction action(u"同時展開データの修復"_s);
     for (int g = 1; g <= 3; ++g) {
         for (int j = 1; j <= 52; ++j) {
             const int t = tenkaiRecordNumber(g, j);
@@ -500,16 +486,17 @@ bool GroupEditor::repairAll(QString *error)
             }
         }
     }
-    return true;
+    return action.commit(error);
 }
 
 bool GroupEditor::rewriteTeachers(int grade, GroupScope scope, QString *error)
 {
+    Transaction action(u"%1年の同時展開の担当の書き直し"_s.arg(grade));
     for (int j : groupNumbers(scope)) {
         if (!store(load(grade, j), nullptr, error))
             return false;
     }
-    return true;
+    return action.commit(error);
 }
 
 QStringList GroupEditor::listHeadings()

@@ -1,5 +1,7 @@
 #include "lessons/LessonTransfer.h"
 
+#include "data/Transaction.h"
+
 #include "board/LessonCodes.h"
 #include "data/RecordCodec.h"
 #include "data/Settings.h"
@@ -38,6 +40,30 @@ const QString kLesson = u"授業"_s;
 const QString kGroup = u"同時展開"_s;
 const QString kParallel = u"展開授業"_s;
 const QString kDays = u"月火水木金土"_s;
+
+// How many cells a row of the kind must have: up to the last one the kind uses.
+qsizetype cellsNeeded(const QString &kind)
+{
+    if (kind == kLesson)
+        return ColExtra + 1;
+    if (kind == kGroup)
+        return ColMemo + 1;
+    if (kind == kParallel)
+        return ColRoom + 1;
+    return 0;
+}
+
+QString trimmedAscii(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; };
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 // A tab or line break inside a text would split the row; such texts are stored with blanks.
 QString cell(const QString &text)
@@ -221,13 +247,22 @@ bool plan(const Store &store, const SystemSettings &settings, const QString &tex
         if (line.trimmed().isEmpty() || (n == 0 && line.startsWith(u"種別"_s)))
             continue;
         QStringList c = line.split(u'\t');
-        while (c.size() < ColumnCount)
-            c.append(QString());
-        for (QString &s : c)
-            s = s.trimmed();
         auto error = [&](const QString &message) {
             bad.append(u"%1行目: %2"_s.arg(lineNo).arg(message));
         };
+        const qsizetype needed = cellsNeeded(c[ColKind].trimmed());
+        if (needed > 0 && c.size() < needed) {
+            error(u"列が %1 個しかありません (「%2」の行には %3 列が要ります)。"_s.arg(c.size())
+                      .arg(c[ColKind].trimmed())
+                      .arg(needed));
+            continue;
+        }
+        ++result.rows;
+        while (c.size() < ColumnCount)
+            c.append(QString());
+        // Only the blanks a spreadsheet adds: a name may begin or end with a full-width space.
+        for (QString &s : c)
+            s = trimmedAscii(s);
         auto number = [&](int col, int low, int high, const QString &what) -> std::optional<int> {
             bool ok = false;
             if (c[col].isEmpty() && low <= 0)
@@ -466,18 +501,10 @@ bool apply(Store &store, const Plan &plan, QString *error)
     // kept with a leading blank).
     constexpr int kFirstEntry = 41;
     constexpr int kEntryLength = 18;
-    std::map<int, QByteArray> mastersBefore;
-    std::map<int, TenkaiRec> groupsBefore;
-    auto rollback = [&] {
-        for (const auto &[r, bytes] : mastersBefore)
-            store.masterFile().writeBytes(r, bytes);
-        for (const auto &[t, rec] : groupsBefore)
-            store.writeTenkai(t, rec);
-    };
+    Transaction action(u"授業の一覧の取り込み (%1件の変更)"_s.arg(plan.changes.size()));
     for (const auto &[r, rec] : plan.masters) {
         const MasterRec now = store.master(r);
-        const QByteArray old = store.masterFile().readBytes(r);
-        QByteArray bytes = old;
+        QByteArray bytes = store.masterFile().readBytes(r);
         bool differs = false;
         for (int i = 0; i < kEntriesPerTeacher; ++i) {
             if (sameEntry(now.assign[i], rec.assign[i]))
@@ -486,30 +513,19 @@ bool apply(Store &store, const Plan &plan, QString *error)
             bytes.replace(kFirstEntry + i * kEntryLength, kEntryLength,
                           encodeRecord(rec.assign[i]));
         }
-        if (!differs)
-            continue;
-        QString message;
-        if (!store.masterFile().writeBytes(r, bytes, &message)) {
-            if (error)
-                *error = message;
-            rollback();
+        if (differs && !store.masterFile().writeBytes(r, bytes, error))
             return false;
-        }
-        mastersBefore[r] = old;
     }
     for (const auto &[t, rec] : plan.groups) {
-        const TenkaiRec now = store.tenkai(t);
-        if (sameGroup(now, rec))
+        if (sameGroup(store.tenkai(t), rec))
             continue;
         if (!store.writeTenkai(t, rec)) {
             if (error)
                 *error = store.lastError();
-            rollback();
             return false;
         }
-        groupsBefore[t] = now;
     }
-    return true;
+    return action.commit(error);
 }
 
 } // namespace soranowa::LessonTransfer

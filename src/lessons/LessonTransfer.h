@@ -31,6 +31,7 @@ struct Plan
     std::map<int, MasterRec> masters; // every Master.Dat record in use, by record number
     std::map<int, TenkaiRec> groups;  // 1..156
     QStringList changes;
+    int rows = 0; // rows of the text that are lessons, groups or parallel lessons
 };
 
 // Reads and checks the whole text. False with one message per bad line ("3行目: ...") in
@@ -38,8 +39,8 @@ struct Plan
 bool plan(const Store &store, const SystemSettings &settings, const QString &text, Plan *plan,
           QStringList *errors);
 
-// Writes the records of the plan that differ from the files. All or nothing: after a failed
-// write the records already written are put back and *error says why.
+// Writes the records of the plan that differ from the files, as one action: after a failed
+// write every file is as it was and *error says why.
 bool apply(Store &store, const Plan &plan, QString *error);
 
 } // namespace LessonTransfer

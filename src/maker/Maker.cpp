@@ -1,5 +1,8 @@
 #include "maker/Maker.h"
 
+#include "core/AppContext.h"
+#include "data/Transaction.h"
+
 #include "board/LessonCodes.h"
 #include "data/TextUtil.h"
 #include "maker/ConsecutiveStep.h"
@@ -51,6 +54,15 @@ StepResult Maker::run(int step)
 StepResult Maker::execute()
 {
     toolbarClicked();
+    // A staff file that is missing or damaged would read as a school without lessons, and the
+    // steps would empty the timetable.
+    if (const QString problem = m_work->context().store.masterProblem(); !problem.isEmpty()) {
+        m_work->inform(problem);
+        return StepResult::Failed;
+    }
+    // The whole step is one action: undone in one, and rolled back whole when a write fails.
+    Transaction action(
+        u"時間割の自動作成 (%1)"_s.arg(MakerTexts::StepRunning(m_work->state().StepNo)));
     // The steps work in memory; whatever way a step ends, what it placed goes to the file.
     m_work->reloadTimetable();
     StepResult result = StepResult::Failed;
@@ -64,6 +76,11 @@ StepResult Maker::execute()
         m_work->flushTimetable();
     } catch (const MakerWriteError &error) {
         m_work->inform(error.message);
+        result = StepResult::Failed;
+    }
+    QString failure;
+    if (!action.commit(&failure)) {
+        m_work->inform(failure);
         result = StepResult::Failed;
     }
     return result;

@@ -1,5 +1,7 @@
 #include "proctor/ProctorAssign.h"
 
+#include "data/Transaction.h"
+
 #include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "proctor/Proctoring.h"
@@ -91,6 +93,15 @@ AssignResult KantokuAssign(Proctoring &book, const AssignOptions &options, Proct
     const int exam = book.KousaCode();
     if (exam < 0 || exam >= kExamCount)
         return result;
+    // The whole assignment is one action: a write that fails leaves the table as it was.
+    Transaction action(u"考査監督の自動割り当て (%1)"_s.arg(book.examName(exam)));
+    const auto finished = [&]() -> AssignResult {
+        if (QString failure; !action.commit(&failure)) {
+            result.writeError = failure;
+            result.assigned = 0;
+        }
+        return result;
+    };
     Store &store = book.context().store;
     if (options.fresh)
         book.DataDelete(DeleteKind::Rooms);
@@ -100,7 +111,7 @@ AssignResult KantokuAssign(Proctoring &book, const AssignOptions &options, Proct
     if (proctors[1] < layout.RoomCount[1] || proctors[2] < layout.RoomCount[2]) {
         result.shortage = true;
         result.message = u"監督者数が、必要な人数に足りません。職員マスターで作成して下さい"_s;
-        return result;
+        return finished();
     }
 
     struct Member
@@ -211,7 +222,7 @@ AssignResult KantokuAssign(Proctoring &book, const AssignOptions &options, Proct
             }
         }
     }
-    return result;
+    return finished();
 }
 
 } // namespace soranowa

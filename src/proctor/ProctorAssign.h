@@ -48,6 +48,7 @@ struct AssignResult
     QString message;       // the shortage message
     int assigned = 0;
     QList<UnfilledRoom> unfilled;
+    QString writeError; // a write failed: nothing of the assignment was kept
 };
 
 struct AssignOptions

@@ -1,5 +1,7 @@
 #include "special/Tokuhen.h"
 
+#include "data/Transaction.h"
+
 #include "board/TimetableSource.h"
 #include "core/AppContext.h"
 #include "data/FileNames.h"
@@ -505,19 +507,38 @@ bool OpenSpecialTimetable::Table2Open(QString *error)
             *error = u"特編が開かれていません。"_s;
         return false;
     }
-    if (!m_table2.open(joinPath(m_dir, table2FileName()), kTable2Length, error))
+    const QString path = joinPath(m_dir, table2FileName());
+    // A file cut short (an interrupted copy) gets blank weeks for the teachers it lacks; the
+    // weeks it holds stay, and so do the bytes of a week cut in the middle. A reader does this
+    // in memory only.
+    const auto padded = [](const QByteArray &bytes) {
+        const QByteArray blank = encodeRecord(blankWeek());
+        QByteArray out = bytes;
+        const qsizetype partial = out.size() % kTable2Length;
+        if (partial > 0)
+            out += blank.mid(partial);
+        while (out.size() < qsizetype(100) * kTable2Length)
+            out += blank;
+        return out;
+    };
+    if (Transaction::isReadOnly(path)) {
+        if (!m_table2.open(path, kTable2Length, RecordFile::Mode::ReadOnly, error))
+            return false;
+        m_table2.openInMemory(path, kTable2Length, padded(m_table2.bytes()),
+                              u"読み取り専用で開いています"_s);
+        return true;
+    }
+    if (!m_table2.open(path, kTable2Length, error))
         return false;
     if (m_table2.byteSize() == 0)
         return initTable2(m_table2, error);
-    // A file cut short (an interrupted copy) gets blank weeks for the teachers it lacks;
-    // the weeks it holds stay.
-    const int whole = static_cast<int>(m_table2.byteSize() / kTable2Length);
-    const Table2Rec blank = blankWeek();
-    for (int n = whole + 1; n <= 100; ++n) {
-        if (!m_table2.write(n, blank, error))
-            return false;
-    }
-    return true;
+    if (m_table2.byteSize() >= qsizetype(100) * kTable2Length)
+        return true;
+    const QByteArray all = padded(m_table2.bytes());
+    std::map<int, QByteArray> records;
+    for (int n = int(m_table2.byteSize() / kTable2Length) + 1; n <= 100; ++n)
+        records[n] = all.mid(qsizetype(n - 1) * kTable2Length, kTable2Length);
+    return m_table2.writeRecords(records, error);
 }
 
 bool OpenSpecialTimetable::Table2Init(QString *error)
@@ -546,14 +567,13 @@ int letterIndex(int tenkaiRecord)
 
 bool writeAll(TimetableSource &special, const std::map<int, Week> &weeks, EventResult &result)
 {
-    for (const auto &[staff, week] : weeks) {
-        if (!special.writeWeek(staff, week)) {
-            result.ok = false;
-            result.message = special.lastError();
-            return false;
-        }
-        ++result.weeksWritten;
+    if (!weeks.empty() && !special.writeWeeks(weeks)) {
+        result.ok = false;
+        result.message = special.lastError();
+        result.weeksWritten = 0;
+        return false;
     }
+    result.weeksWritten += static_cast<int>(weeks.size());
     return true;
 }
 
@@ -653,6 +673,8 @@ EventResult placeEvent(const TenkaiRec &event, int tenkaiRecord, TimetableSource
         result.ok = false;
         return result;
     }
+    // Taking the event out of its former places and putting it in the new: one action.
+    Transaction action(u"行事 [%1] の配置"_s.arg(code));
     EventResult removed = removeEvent(code, special);
     if (!removed.ok)
         return removed;
@@ -691,6 +713,11 @@ EventResult placeEvent(const TenkaiRec &event, int tenkaiRecord, TimetableSource
     }
     writeAll(special, weeks, result);
     result.weeksWritten += removed.weeksWritten;
+    if (QString failure; !action.commit(&failure)) {
+        result.ok = false;
+        result.message = failure;
+        result.weeksWritten = 0;
+    }
     return result;
 }
 

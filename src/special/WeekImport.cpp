@@ -1,8 +1,12 @@
 #include "special/WeekImport.h"
 
+#include "data/Transaction.h"
+
 #include "board/TimetableSource.h"
 #include "data/Records.h"
 #include "data/TextUtil.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
@@ -65,6 +69,8 @@ ImportResult importRegular(const TimetableSource &regular, TimetableSource &spec
                            bool overwrite)
 {
     ImportResult result;
+    // Every teacher's week or none: a write that fails puts back the weeks written before it.
+    Transaction action(u"特編への取り込み"_s);
     for (int staff = 1; staff <= 100; ++staff) {
         const Week from = regular.week(staff);
         Week to = special.week(staff);
@@ -96,6 +102,11 @@ ImportResult importRegular(const TimetableSource &regular, TimetableSource &spec
         }
         result.slotsCopied += changed;
         ++result.weeksWritten;
+    }
+    if (!action.commit(&result.error)) {
+        result.ok = false;
+        result.slotsCopied = 0;
+        result.weeksWritten = 0;
     }
     return result;
 }

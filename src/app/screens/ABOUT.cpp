@@ -4,6 +4,7 @@
 #include "app/screens/VersionText.h"
 #include "core/AppContext.h"
 #include "data/Passwords.h"
+#include "data/Transaction.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -126,6 +127,7 @@ void ABOUT::checkPassword()
         QApplication::restoreOverrideCursor();
     }
     if (ok) {
+        Transaction::setActor(u"soranowa"_s, m_ctx.AdminMode ? u"管理者"_s : u"一般ユーザー"_s);
         emit loggedIn();
         accept();
         return;

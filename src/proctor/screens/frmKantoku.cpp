@@ -905,6 +905,11 @@ void frmKantoku::runAssignment(bool fresh)
     for (QPushButton *b : m_runButtons)
         b->setEnabled(m_ctx.editEnabled());
     QApplication::restoreOverrideCursor();
+    if (!result.writeError.isEmpty()) {
+        SheetDisp();
+        tell(result.writeError);
+        return;
+    }
     if (result.shortage) {
         tell(result.message);
         openDuties();

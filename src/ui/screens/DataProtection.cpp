@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +30,10 @@ void DataProtection::toggle()
 {
     if (m_ctx.editEnabled())
         m_ctx.setEditEnabled(false);
+    else if (m_ctx.readOnly())
+        QMessageBox::information(m_dialogParent, u"データ保護の解除"_s,
+                                 u"データを読み取り専用で開いているため、変更はできません。\n"
+                                 u"書き込んでいる別のプログラムを終えてから、開き直して下さい。"_s);
     else
         frmLogin::unlock(m_ctx, m_dialogParent);
 }
