@@ -14,9 +14,9 @@ int runList(const Invocation &inv, const History &history)
     inv.out << u"番号\t状態\t日時\t操作\t画面・コマンド\t利用者\t変更したファイル\n"_s;
     for (const HistoryEntry &e : history.entries()) {
         inv.out << e.number << u'\t' << (e.applied ? u"済"_s : u"取り消し済み"_s) << u'\t'
-                << e.action.when.toString(u"yyyy-MM-dd HH:mm:ss"_s) << u'\t'
-                << e.action.description << u'\t' << e.action.origin << u'\t' << e.action.role
-                << u'\t' << e.files.join(u',') << u'\n';
+                << e.action.when.toString(u"yyyy-MM-dd HH:mm:ss"_s) << u'\t' << e.action.description
+                << u'\t' << e.action.origin << u'\t' << e.action.role << u'\t' << e.files.join(u',')
+                << u'\n';
     }
     return 0;
 }

@@ -89,8 +89,7 @@ bool History::writeState(const State &state, QString *error)
     return saveFileAtomically(folder() + stateFileName(), text, error);
 }
 
-bool History::record(const ActionInfo &action, const std::vector<FileImages> &files,
-                     QString *error)
+bool History::record(const ActionInfo &action, const std::vector<FileImages> &files, QString *error)
 {
     if (!QDir().mkpath(folder())) {
         *error = u"変更履歴のフォルダ %1 を作れません。"_s.arg(QDir::toNativeSeparators(folder()));

@@ -191,8 +191,8 @@ bool restoreInPlace(const QString &path, bool existed, const QByteArray &bytes, 
         ok = !QFileInfo::exists(path) || QFile::remove(path);
     } else {
         QFile file(path);
-        ok = file.open(QIODevice::ReadWrite) && file.seek(0) &&
-             file.write(bytes) == bytes.size() && file.resize(bytes.size()) && syncToDisk(file);
+        ok = file.open(QIODevice::ReadWrite) && file.seek(0) && file.write(bytes) == bytes.size() &&
+             file.resize(bytes.size()) && syncToDisk(file);
         if (!ok && error)
             *error = file.errorString();
     }
@@ -326,9 +326,8 @@ bool commitAction(QString *error)
                 continue;
             FileImages image{storedPath(a.folder, t.path), t.existed, t.before, false, {}};
             image.existsAfter = QFileInfo::exists(t.path);
-            if (image.existsAfter &&
-                readFileLimited(t.path, kRecordFileLimit, &image.after, &a.failure) !=
-                    ReadResult::Ok)
+            if (image.existsAfter && readFileLimited(t.path, kRecordFileLimit, &image.after,
+                                                     &a.failure) != ReadResult::Ok)
                 break;
             if (image.existedBefore != image.existsAfter || image.before != image.after)
                 images.push_back(std::move(image));
@@ -368,8 +367,8 @@ Transaction::Transaction(const QString &description, const QString &origin)
     Action &a = current;
     if (a.depth == 0) {
         m_outermost = true;
-        a.info = ActionInfo{description, origin, actorRole, actorProgram,
-                            QDateTime::currentDateTime()};
+        a.info =
+            ActionInfo{description, origin, actorRole, actorProgram, QDateTime::currentDateTime()};
     } else if (a.info.description.isEmpty()) {
         a.info.description = description;
         if (a.info.origin.isEmpty())
@@ -504,8 +503,8 @@ bool Transaction::hasJournal(const QString &dataDir)
 
 QString Transaction::Recovery::message() const
 {
-    const QString when = action.when.isValid() ? action.when.toString(u"yyyy-MM-dd HH:mm"_s)
-                                               : u"日時不明"_s;
+    const QString when =
+        action.when.isValid() ? action.when.toString(u"yyyy-MM-dd HH:mm"_s) : u"日時不明"_s;
     const QString what = action.description.isEmpty() ? u"(名前のない操作)"_s : action.description;
     const QString by = action.origin.isEmpty() ? action.program : action.origin;
     QString text = u"前回の操作「%1」(%2、%3) は終わらないまま中断されていました。"_s.arg(
@@ -618,7 +617,7 @@ bool Transaction::replaceFileContent(const QString &path, bool exists, const QBy
              file.resize(bytes.size()) && file.flush();
         if (!ok)
             why = u"ファイル %1 に書き込めません。(%2)"_s.arg(QDir::toNativeSeparators(target),
-                                                               file.errorString());
+                                                              file.errorString());
     }
     write.finish(ok, why);
     reloadOpenFiles(target);
@@ -651,7 +650,10 @@ JournalledWrite::JournalledWrite(const QString &path, const QByteArray *currentB
         m_implicit = true;
         a.implicit = true;
         a.depth = 1;
-        a.info = ActionInfo{u"%1 の変更"_s.arg(fileNameOf(target)), {}, actorRole, actorProgram,
+        a.info = ActionInfo{u"%1 の変更"_s.arg(fileNameOf(target)),
+                            {},
+                            actorRole,
+                            actorProgram,
                             QDateTime::currentDateTime()};
     }
     if (!a.journal || a.folder == attachedFolderKey) {

@@ -79,8 +79,8 @@ UndoMenu::UndoMenu(AppContext &ctx, QMenu *editMenu, QWidget *dialogParent,
 QString UndoMenu::caption(const QString &verb, const QString &description)
 {
     constexpr int kLongest = 40;
-    const QString text = description.size() > kLongest ? description.left(kLongest) + u"…"_s
-                                                       : description;
+    const QString text =
+        description.size() > kLongest ? description.left(kLongest) + u"…"_s : description;
     return text.isEmpty() ? verb : verb + u": "_s + text;
 }
 

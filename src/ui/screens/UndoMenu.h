@@ -21,8 +21,7 @@ class UndoMenu : public QObject
 
 public:
     // reload shows the screen's data again; it runs after any undo or redo, from any screen.
-    UndoMenu(AppContext &ctx, QMenu *editMenu, QWidget *dialogParent,
-             std::function<void()> reload);
+    UndoMenu(AppContext &ctx, QMenu *editMenu, QWidget *dialogParent, std::function<void()> reload);
 
     QAction *undoAction() const { return m_undo; }
     QAction *redoAction() const { return m_redo; }
