@@ -107,6 +107,17 @@ bool openContext(AppContext &ctx, const Invocation &inv, Store::Access access, b
     // A folder named on the command line is meant; the settings' folder may be stand in for.
     ctx.dataAccess = access;
     ctx.allowFallback = inv.dataDir.isEmpty() && (access == Store::Access::Read || inv.useProgDir);
+    // Opening for writing would make a missing or empty staff master a blank one: refuse first.
+    if (access != Store::Access::Read && needsStaff) {
+        const QFileInfo master(joinPath(ctx.settings.DataDir, u"Master.Dat"_s));
+        if (QFileInfo(ctx.settings.DataDir).isDir() && (!master.exists() || master.size() == 0)) {
+            inv.err << u"職員マスター %1 がないか空のため、この操作はしません。"
+                       u"職員を登録してから (または控えから戻してから) 実行してください。"_s.arg(
+                           QDir::toNativeSeparators(master.filePath()))
+                    << Qt::endl;
+            return false;
+        }
+    }
     if (!ctx.openData(&error)) {
         inv.err << error << Qt::endl;
         if (!QFileInfo(ctx.settings.DataDir).isDir())

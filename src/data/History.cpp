@@ -79,13 +79,18 @@ History::State History::readState() const
             state.current = line.mid(8).toInt();
         else if (line.startsWith(u"top="_s))
             state.top = line.mid(4).toInt();
+        else if (line.startsWith(u"last="_s))
+            state.last = line.mid(5).toInt();
     }
     return state;
 }
 
 bool History::writeState(const State &state, QString *error)
 {
-    const QByteArray text = u"current=%1\ntop=%2\n"_s.arg(state.current).arg(state.top).toUtf8();
+    const QByteArray text = u"current=%1\ntop=%2\nlast=%3\n"_s.arg(state.current)
+                                .arg(state.top)
+                                .arg(std::max(state.last, state.top))
+                                .toUtf8();
     return saveFileAtomically(folder() + stateFileName(), text, error);
 }
 
@@ -96,9 +101,12 @@ bool History::record(const ActionInfo &action, const std::vector<FileImages> &fi
         return false;
     }
     State state = readState();
-    int number = state.top;
-    for (const QString &name : QDir(folder()).entryList({u"*.act"_s}, QDir::Files))
-        number = std::max(number, numberOf(name));
+    // Numbers are never used twice, also not those of undone actions a new one dropped.
+    int number = std::max(state.top, state.last);
+    if (number == 0) {
+        for (const QString &name : QDir(folder()).entryList({u"*.act"_s}, QDir::Files))
+            number = std::max(number, numberOf(name));
+    }
     ++number;
 
     QByteArray images;
@@ -120,7 +128,7 @@ bool History::record(const ActionInfo &action, const std::vector<FileImages> &fi
     }
     if (!saveFileAtomically(entryPath(number), bytes, error))
         return false;
-    return writeState({number, number}, error);
+    return writeState({number, number, number}, error);
 }
 
 std::optional<HistoryEntry> History::readEntry(int number) const
@@ -224,6 +232,14 @@ std::optional<HistoryEntry> History::nextRedo() const
 
 void History::prune()
 {
+    // Cheap while within the bounds: the walk along the line reads every entry. Entries a new
+    // action left off the line (undone ones) wait until then.
+    qint64 stored = 0;
+    const QFileInfoList files = QDir(folder()).entryInfoList({u"*.act"_s}, QDir::Files);
+    for (const QFileInfo &f : files)
+        stored += f.size();
+    if (files.size() <= kMostActions && stored <= kMostBytes)
+        return;
     const State state = readState();
     const std::vector<HistoryEntry> kept = line(state);
     QSet<int> keep;

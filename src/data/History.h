@@ -71,6 +71,7 @@ private:
     {
         int current = 0; // the newest applied action
         int top = 0;     // the newest action on the line
+        int last = 0;    // the highest number ever given
     };
     State readState() const;
     bool writeState(const State &state, QString *error);

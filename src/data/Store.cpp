@@ -111,7 +111,7 @@ Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir
         result.ok = true;
         result.dataDir = withTrailingSlash(dataDir);
         result.readOnly = m_readOnly;
-        enterWriteRoad(result);
+        enterWriteRoad(result, progDir);
         return result;
     }
     // The data folder is unusable: try the program folder, once.
@@ -128,7 +128,7 @@ Store::OpenResult Store::DataOpen(const QString &dataDir, const QString &progDir
             result.readOnly = m_readOnly;
             result.notes = second.notes;
             result.recovered = second.recovered;
-            enterWriteRoad(result);
+            enterWriteRoad(result, progDir);
             return result;
         }
     }
@@ -301,13 +301,13 @@ Store::Failure Store::openMaster(const QString &dataDir, bool write, OpenResult 
     return opened(m_master.open(path, kMasterLength, mode, error));
 }
 
-void Store::enterWriteRoad(const OpenResult &result)
+void Store::enterWriteRoad(const OpenResult &result, const QString &progDir)
 {
     if (m_readOnly)
         Transaction::setReadOnlyFolder(
             result.dataDir, result.readOnlyReason.isEmpty() ? kReaderNote : result.readOnlyReason);
     else
-        Transaction::attachFolder(result.dataDir);
+        Transaction::attachFolder(result.dataDir, progDir);
 }
 
 QString Store::masterProblem() const

@@ -71,6 +71,7 @@ public:
     };
 
     Store() = default;
+    ~Store() { closeAll(); }
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
 
@@ -149,7 +150,7 @@ private:
     Failure openMaster(const QString &dataDir, bool write, OpenResult *result, QString *error);
     bool reportWrite(bool ok, const QString &error);
     void recoverUnfinishedAction(const QString &dataDir, const DataLock &lock, OpenResult *result);
-    void enterWriteRoad(const OpenResult &result);
+    void enterWriteRoad(const OpenResult &result, const QString &progDir);
 
     RecordFile m_master;
     RecordFile m_table;

@@ -80,11 +80,15 @@ QByteArray entryPayload(const QString &path, bool existed, const QByteArray &byt
     return out;
 }
 
-// Makes what was written reach the disk before anything that depends on it.
+// Makes what was written reach the disk before anything that depends on it. Test runs may
+// leave it to the system (SORANOWA_NO_SYNC=1): order still holds against a killed process.
 bool syncToDisk(QFile &file)
 {
+    static const bool skip = qEnvironmentVariableIntValue("SORANOWA_NO_SYNC") == 1;
     if (!file.flush())
         return false;
+    if (skip)
+        return true;
 #ifdef Q_OS_WIN
     return _commit(file.handle()) == 0;
 #else
@@ -146,6 +150,7 @@ struct Action
 QRecursiveMutex actionMutex;
 Action current;
 QString attachedFolderKey;
+QString programFolderKey;
 QString readOnlyKey;
 QString readOnlyWhy;
 QString actorProgram;
@@ -442,10 +447,11 @@ void Transaction::keepOutOfHistory()
         current.keepOut = true;
 }
 
-void Transaction::attachFolder(const QString &dataDir)
+void Transaction::attachFolder(const QString &dataDir, const QString &programDir)
 {
     QMutexLocker lock(&actionMutex);
     attachedFolderKey = folderKey(dataDir);
+    programFolderKey = folderKey(programDir);
     if (readOnlyKey == attachedFolderKey)
         readOnlyKey.clear();
 }
@@ -453,8 +459,13 @@ void Transaction::attachFolder(const QString &dataDir)
 void Transaction::detachFolder(const QString &dataDir)
 {
     QMutexLocker lock(&actionMutex);
-    if (attachedFolderKey == folderKey(dataDir))
+    const QString key = folderKey(dataDir);
+    if (attachedFolderKey == key) {
         attachedFolderKey.clear();
+        programFolderKey.clear();
+    }
+    if (readOnlyKey == key)
+        readOnlyKey.clear();
 }
 
 QString Transaction::attachedFolder()
@@ -638,8 +649,11 @@ JournalledWrite::JournalledWrite(const QString &path, const QByteArray *currentB
             fileNameOf(target), readOnlyWhy);
         return;
     }
-    if (attachedFolderKey.isEmpty() || target == journalPath(attachedFolderKey))
-        return; // no folder to journal in: written as it stands
+    const bool onTheRoad =
+        inside(attachedFolderKey, target) ||
+        (!programFolderKey.isEmpty() && QFileInfo(target).path() + u'/' == programFolderKey);
+    if (!onTheRoad || target == journalPath(attachedFolderKey))
+        return; // not a file of the folder: written as it stands
     Action &a = current;
     if (a.depth > 0 && !a.failure.isEmpty()) {
         m_allowed = false;

@@ -51,8 +51,11 @@ public:
     void keepOutOfHistory();
 
     // The folder whose journal and history this process writes, set by the writer that holds
-    // its lock. Writes to files while no folder is attached take no journal.
-    static void attachFolder(const QString &dataDir);
+    // its lock. Its files take the road, and so do those directly in programDir (the settings
+    // and password files); others, and every file while no folder is attached, are written as
+    // they stand.
+    static void attachFolder(const QString &dataDir, const QString &programDir = {});
+    // The folder's writer or reader has closed it.
     static void detachFolder(const QString &dataDir);
     static QString attachedFolder();
     // A folder opened for reading only: every write under it is refused.

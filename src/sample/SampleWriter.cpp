@@ -1,5 +1,7 @@
 #include "sample/SampleWriter.h"
 
+#include "data/Transaction.h"
+
 #include "core/AppContext.h"
 #include "data/RecordCodec.h"
 #include "data/SafeFile.h"
@@ -104,6 +106,8 @@ bool writeSampleSchool(AppContext &ctx, const SampleSchool &school, bool force, 
     }
     Store &store = ctx.store;
     message.clear();
+    // The school is written as one action: whole, or not at all.
+    Transaction action(u"見本の学校の作成"_s);
     bool ok = store.MasterInit();
     for (std::size_t i = 0; ok && i < school.staff.size(); ++i)
         ok = store.writeMaster(static_cast<int>(i) + 1, school.staff[i]);
@@ -119,7 +123,7 @@ bool writeSampleSchool(AppContext &ctx, const SampleSchool &school, bool force, 
         return false;
     }
     store.rebuildIndexes();
-    return setUpSampleExam(ctx, error);
+    return setUpSampleExam(ctx, error) && action.commit(error);
 }
 
 bool writeTimetableFile(const QString &path, const std::vector<TableRec> &records, QString *error)

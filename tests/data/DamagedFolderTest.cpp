@@ -17,6 +17,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include "support/LockHolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -36,6 +38,8 @@ Snapshot snapshot(const QString &folder)
 {
     Snapshot files;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name == DataLock::fileName())
+            continue; // names whoever wrote last; not data
         QFile f(QDir(folder).filePath(name));
         if (f.open(QIODevice::ReadOnly))
             files[name] = f.readAll();
@@ -153,16 +157,8 @@ QByteArray oldLayoutMaster()
     return bytes;
 }
 
-QString holderOfThisProcess()
-{
-    QFile comm(u"/proc/self/comm"_s);
-    const QString program = comm.open(QIODevice::ReadOnly)
-                                ? QString::fromLocal8Bit(comm.readAll()).trimmed()
-                                : QString();
-    return u"pid=%1\nhost=%2\nuser=suzuki\nprogram=%3\nsince=2026-12-13T09:00:00\n"_s
-        .arg(QCoreApplication::applicationPid())
-        .arg(QSysInfo::machineHostName(), program);
-}
+// Another program writing in the folder, for as long as one command runs.
+std::unique_ptr<test::LockHolder> runningWriter;
 
 const std::set<QString> kTable{u"Table.Dat"_s};
 
@@ -234,9 +230,7 @@ std::vector<Damage> damages()
          {Refused, "--use-prog-dir", {}}},
         // Another writer: readers go on, writers are told who it is.
         {"locked by a running writer",
-         [](const QString &folder) {
-             writeFile(joinPath(folder, DataLock::fileName()), holderOfThisProcess().toUtf8());
-         },
+         [](const QString &folder) { runningWriter = std::make_unique<test::LockHolder>(folder); },
          {Works, "", {}},
          {Refused, "suzuki", {}}},
         // A full disk: no file may grow past 2 KiB, so the cleared weeks cannot all be written.
@@ -266,6 +260,10 @@ TEST(DamagedFolders, EveryCommandOnEveryKindOfDamage)
             // On the full disk, only clear has something to write that does not fit.
             if (damage.fileSizeLimit > 0 && std::string(command.name) == "clear")
                 expect = {Refused, "書き込めません", {}};
+            // A staff file with no readable staff is no school to clear (init may still run).
+            if (std::string(damage.name).starts_with("Master.Dat of garbage") &&
+                std::string(command.name) == "clear")
+                expect = {Refused, "職員マスター", {}};
             const CliResult run = runCli(dir.path(), command.args, damage.fileSizeLimit);
             ++tried;
             if (expect.outcome == Works) {
@@ -289,9 +287,12 @@ TEST(DamagedFolders, EveryCommandOnEveryKindOfDamage)
                     ADD_FAILURE() << name.toStdString() << " disappeared";
                 }
             }
+            // The lock file may stay, naming nobody, once its writer has gone.
             if (std::string(damage.name) != "locked by a running writer") {
-                EXPECT_FALSE(after.count(DataLock::fileName())) << "the lock was left behind";
+                EXPECT_TRUE(readFile(QDir(dir.path()).filePath(DataLock::fileName())).isEmpty())
+                    << "the lock was left behind";
             }
+            runningWriter.reset();
         }
     }
     EXPECT_EQ(tried, 12 * 4);
@@ -304,8 +305,13 @@ TEST(DamagedFolders, WritersUseTheProgramFolderOnlyWhenTold)
     for (const auto &[name, bytes] : schoolTemplate().files)
         writeFile(dir.filePath(name), bytes);
     QTemporaryDir data;
-    const CliResult chosen =
+    // A folder without staff is not a school to clear; `init` makes it one.
+    const CliResult empty =
         runCli(dir.path(), {u"--data-dir"_s, data.path(), u"clear"_s, u"--mode"_s, u"0"_s});
+    EXPECT_NE(empty.status, 0);
+    EXPECT_TRUE(empty.err.contains(u"職員マスター"_s)) << empty.err.toStdString();
+    EXPECT_FALSE(QFile::exists(data.filePath(u"Master.Dat"_s)));
+    const CliResult chosen = runCli(dir.path(), {u"--data-dir"_s, data.path(), u"init"_s});
     EXPECT_EQ(chosen.status, 0) << chosen.err.toStdString();
     EXPECT_TRUE(QFile::exists(data.filePath(u"Master.Dat"_s)));
 

@@ -17,7 +17,11 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include "support/LockHolder.h"
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
@@ -258,21 +262,15 @@ TEST(StoreFaults, ANewFolderThatCannotBeFilledIsNotHalfCreated)
         EXPECT_FALSE(store.DataOpen(dir.path(), dir.path()).ok);
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(u"Master.Dat"_s)));
-    EXPECT_FALSE(QFile::exists(dir.filePath(DataLock::fileName())));
+    // The lock file may stay behind, naming nobody: it is not part of the school.
+    EXPECT_TRUE(fileBytes(dir.filePath(DataLock::fileName())).isEmpty());
 }
 
 TEST(DataLocks, ASecondWriterIsToldWhoWrites)
 {
     QTemporaryDir dir;
-    // What another live program on this machine leaves: our own process stands in for it.
-    QFile comm(u"/proc/self/comm"_s);
-    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
-    const QString program = QString::fromLocal8Bit(comm.readAll()).trimmed();
-    writeFile(dir.filePath(DataLock::fileName()),
-              u"pid=%1\nhost=%2\nuser=suzuki\nprogram=%3\nsince=2026-12-13T09:00:00\n"_s
-                  .arg(QCoreApplication::applicationPid())
-                  .arg(QSysInfo::machineHostName(), program)
-                  .toUtf8());
+    auto other = std::make_unique<test::LockHolder>(dir.path());
+    ASSERT_TRUE(other->held());
     Store store;
     const auto refused = store.DataOpen(dir.path(), dir.path(), Store::Access::Write);
     EXPECT_FALSE(refused.ok);
@@ -287,15 +285,9 @@ TEST(DataLocks, ASecondWriterIsToldWhoWrites)
     EXPECT_FALSE(store.writeTable(1, TableRec{}));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"Table.Dat"_s)));
 
-    // Once its process has ended, the lock is stale and taken over. No process has a number
-    // as high as the system's limit.
-    QFile pidMax(u"/proc/sys/kernel/pid_max"_s);
-    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
-    const qint64 endedPid = pidMax.readAll().trimmed().toLongLong();
-    writeFile(dir.filePath(DataLock::fileName()),
-              u"pid=%1\nhost=%2\nuser=suzuki\nprogram=true\n"_s.arg(endedPid)
-                  .arg(QSysInfo::machineHostName())
-                  .toUtf8());
+    // Once the other program has ended, however it ended, the lock is free: its file still
+    // names it, but only the system's lock counts.
+    other->end();
     store.closeAll();
     const auto taken = store.DataOpen(dir.path(), dir.path(), Store::Access::Write);
     EXPECT_TRUE(taken.ok) << taken.error.toStdString();
@@ -303,5 +295,7 @@ TEST(DataLocks, ASecondWriterIsToldWhoWrites)
     EXPECT_TRUE(fileBytes(dir.filePath(DataLock::fileName()))
                     .contains(QByteArray::number(QCoreApplication::applicationPid())));
     store.closeAll();
-    EXPECT_FALSE(QFile::exists(dir.filePath(DataLock::fileName())));
+    // Let go: the file stays, naming nobody.
+    EXPECT_TRUE(fileBytes(dir.filePath(DataLock::fileName())).isEmpty());
+    EXPECT_FALSE(DataLock::holderOf(dir.path()));
 }

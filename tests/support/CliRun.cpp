@@ -21,7 +21,19 @@ QString cliProgram()
 
 CliRun runCli(const QString &progDir, const QStringList &args)
 {
+    return runCli(progDir, args, {});
+}
+
+CliRun runCli(const QString &progDir, const QStringList &args,
+              const QList<std::pair<QString, QString>> &environment)
+{
     QProcess p;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto &[name, value] : environment)
+            env.insert(name, value);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(SORANOWA_CLI_PATH), QStringList{u"--prog-dir"_s, progDir} + args);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),

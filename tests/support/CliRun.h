@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace soranowa::test {
 
@@ -21,5 +24,8 @@ QString cliProgram();
 
 // Runs soranowa-cli with --prog-dir and the arguments, and waits for it.
 CliRun runCli(const QString &progDir, const QStringList &args);
+// The same with variables added to its environment (SORANOWA_CRASH_AT_WRITE=7, ...).
+CliRun runCli(const QString &progDir, const QStringList &args,
+              const QList<std::pair<QString, QString>> &environment);
 
 } // namespace soranowa::test

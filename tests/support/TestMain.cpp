@@ -17,6 +17,9 @@ int main(int argc, char **argv)
     // Test discovery runs the binary without the test environment, so set it here.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Order of writes is what the tests check; waiting for the disk adds only time.
+    if (qEnvironmentVariableIsEmpty("SORANOWA_NO_SYNC"))
+        qputenv("SORANOWA_NO_SYNC", "1");
     std::unique_ptr<QCoreApplication> app = soranowa::test::makeApplication
                                                 ? soranowa::test::makeApplication(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);

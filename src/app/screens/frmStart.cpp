@@ -1,6 +1,7 @@
 #include "app/screens/frmStart.h"
 
 #include "app/screens/frmDrvSet.h"
+#include "app/screens/frmHistory.h"
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
 #include "calendar/screens/CalendarPanel.h"
@@ -43,6 +44,7 @@ const ButtonSpec kButtons[] = {
     {u"jikan"_s, u"時間割"_s, u"時間割の作成"_s, QStyle::SP_FileDialogListView},
     {u"tokuhen"_s, u"特編時間割"_s, QString(), QStyle::SP_FileDialogContentsView},
     {u"kantoku"_s, u"考査監督"_s, u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
+    {u"history"_s, u"変更履歴"_s, u"変更の履歴を見て、元に戻します"_s, QStyle::SP_BrowserReload},
     {u"end"_s, u"終了"_s, QString(), QStyle::SP_DialogCloseButton},
 };
 
@@ -77,6 +79,7 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_openers[u"master"_s] = [this] { openStaffMaster(); };
     m_openers[u"kantoku"_s] = [this] { openProctoring(); };
     m_openers[u"end"_s] = [this] { close(); };
+    m_openers[u"history"_s] = [this] { openHistory(); };
 
     buildToolbar();
     buildTabs();
@@ -95,6 +98,16 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
 frmStart::~frmStart()
 {
     m_ctx.store.setWriteErrorHandler({});
+}
+
+void frmStart::openHistory()
+{
+    if (!m_history)
+        m_history = new frmHistory(m_ctx, this);
+    m_history->fill();
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
 }
 
 void frmStart::showDataState(bool announce)

@@ -12,6 +12,7 @@
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,6 +160,7 @@ void BoardView::buildEditMenu()
         m_koma[i]->setVisible(false);
     }
     connect(m_editMenu, &QMenu::aboutToShow, this, &BoardView::prepareEditMenu);
+    new UndoMenu(m_ctx, m_editMenu, this, [this] { display(); });
 }
 
 void BoardView::setUpGrid()
@@ -397,6 +399,9 @@ void BoardView::prepareEditMenu()
     const int col = m_sheet->col();
     const QString text = CleanStr(m_sheet->textMatrix(row, col));
     m_kopen->setText(m_model.groupMenuCaption(row, col));
+    // The group editor works on the regular timetable: a special board does not offer it, so
+    // that nothing opened from a special timetable changes the regular one.
+    m_kopen->setVisible(!m_model.special());
     m_kopen->setEnabled(!text.isEmpty() && text.back() >= u'A' && text.back() <= u'Z' &&
                         ScreenLinks::instance().has(ScreenId::Groups));
     const QString teacher = m_model.teacherMenuCaption(row);
@@ -430,7 +435,7 @@ void BoardView::openGroup()
     const int row = m_sheet->row();
     const int col = m_sheet->col();
     const int t = m_model.groupOfCell(row, col);
-    if (t <= 0)
+    if (t <= 0 || m_model.special())
         return;
     m_text1->commit();
     ScreenRequest request;

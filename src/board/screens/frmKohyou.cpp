@@ -11,6 +11,7 @@
 #include "print/screens/PrtOp.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,6 +214,7 @@ void frmKohyou::buildDataMenu()
 {
     m_dataMenu = new QMenu(u"データ(&D)"_s, this);
     m_dataMenu->setObjectName(u"mnuData"_s);
+    new UndoMenu(m_ctx, m_dataMenu, this, [this] { reload(); });
     m_yj = m_dataMenu->addAction(QString());
     m_yj->setObjectName(u"mnuYJ"_s);
     m_yj->setEnabled(false);

@@ -84,6 +84,8 @@ CalendarPanel::CalendarPanel(AppContext &ctx, const QDate &today, QWidget *paren
     m_yearList->setCurrentIndex(kYearsBefore);
     m_monthList->setCurrentIndex(today.month() - 1);
     m_choosing = false;
+    // A memo taken back in the history shows as it is again.
+    connect(&m_ctx, &AppContext::historyMoved, this, &CalendarPanel::reload);
 
     YearOpen();
     CalendarDisp();
@@ -307,7 +309,8 @@ void CalendarPanel::currentCellChanged(int row, int column)
     if (date.isValid())
         m_calendar.select(date);
     m_memo->setPlainText(date.isValid() ? m_calendar.cell(row, column).memo : QString());
-    m_memo->setReadOnly(!date.isValid());
+    // A copy that opened the folder for reading only writes no memo either.
+    m_memo->setReadOnly(!date.isValid() || m_ctx.readOnly());
     m_caption->setText(m_calendar.caption(row, column));
 }
 

@@ -11,6 +11,7 @@
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -79,6 +80,7 @@ frmCard::frmCard(AppContext &ctx, QWidget *parent)
     m_sortMenu->addAction(u"昇順"_s, this, [this] { sort(true); });
     m_sortMenu->addAction(u"降順"_s, this, [this] { sort(false); });
     m_editMenu = menuBar->addMenu(u"編集(&E)"_s);
+    new UndoMenu(m_ctx, m_editMenu, this, [this] { showCard(m_list2->currentRow()); });
     QAction *seiretu = m_editMenu->addAction(u"整列"_s, this, &frmCard::align);
     m_editMenu->addAction(u"コピー(&C)"_s, QKeySequence::Copy, this, [this] { SelCopy(m_sheet); });
     QAction *cutAction =

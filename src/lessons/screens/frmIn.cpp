@@ -6,6 +6,7 @@
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -80,6 +81,7 @@ frmIn::frmIn(AppContext &ctx, QWidget *parent)
 
     m_menu = new QMenu(this);
     m_menu->addAction(u"切り取り"_s, this, &frmIn::cut);
+    new UndoMenu(m_ctx, m_menu, this, [this] { display(); });
     m_menu->addAction(u"コピー"_s, this, [this] { SelCopy(m_sheet); });
     m_menu->addAction(u"貼り付け"_s, this, &frmIn::paste);
     m_menu->addSeparator();

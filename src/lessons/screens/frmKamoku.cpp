@@ -12,6 +12,7 @@
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -367,6 +368,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     editMenu->addAction(u"コピー(&C)"_s, this, [this] { SelCopy(m_sheet); });
     editMenu->addAction(u"切り取り(&X)"_s, this, &frmKamoku::cutCells);
     editMenu->addAction(u"貼り付け(&P)"_s, this, &frmKamoku::pasteCells);
+    new UndoMenu(m_ctx, editMenu, this, [this] { showGroup(m_draft.grade, m_draft.number); });
     connect(m_sheet, &SheetGrid::mouseUp, this,
             [this, editMenu](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
                 if (button == Qt::RightButton)

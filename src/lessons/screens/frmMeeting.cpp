@@ -4,6 +4,7 @@
 #include "board/TimetableSource.h"
 #include "core/AppContext.h"
 #include "lessons/Meetings.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +28,7 @@ frmMeeting::frmMeeting(AppContext &ctx, TimetableSource &timetable, QWidget *par
 {
     setWindowTitle(u"各種会議等の設定"_s);
     m_ctx.store.rebuildIndexes();
+    new UndoMenu(m_ctx, nullptr, this, {});
     auto *layout = new QHBoxLayout(this);
 
     auto *left = new QVBoxLayout;

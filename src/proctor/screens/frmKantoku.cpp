@@ -11,6 +11,7 @@
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -192,6 +193,10 @@ void frmKantoku::buildMenus()
     m_infoAction = m_editMenu->addAction(QString());
     m_infoAction->setEnabled(false);
     m_editMenu->addSeparator();
+    new UndoMenu(m_ctx, m_editMenu, this, [this] {
+        SheetDisp();
+        ClassDispInit();
+    });
     auto add = [this](const QString &caption, auto slot, QKeySequence keys = {}) {
         QAction *a = m_editMenu->addAction(caption, this, slot);
         a->setShortcut(keys);

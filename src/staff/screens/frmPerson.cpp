@@ -9,6 +9,7 @@
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/UndoMenu.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -143,6 +144,7 @@ void frmPerson::buildMenus()
 
     m_editMenu = bar->addMenu(u"編集(&E)"_s);
     m_editMenu->setObjectName(u"mnuEdit"_s);
+    new UndoMenu(m_ctx, m_editMenu, this, [this] { load(); });
     m_editCommands << addCommand(m_editMenu, u"mnuCut"_s, u"切り取り(&X)"_s,
                                  QKeySequence(Qt::CTRL | Qt::Key_X), [this] { cut(); });
     addCommand(m_editMenu, u"mnuCopy"_s, u"コピー(&C)"_s, QKeySequence(Qt::CTRL | Qt::Key_C),

@@ -44,32 +44,37 @@ bool step(AppContext &ctx, QWidget *dialogParent, bool forward)
 
 UndoMenu::UndoMenu(AppContext &ctx, QMenu *editMenu, QWidget *dialogParent,
                    std::function<void()> reload)
-    : QObject(editMenu), m_ctx(ctx), m_dialogParent(dialogParent)
+    : QObject(editMenu ? static_cast<QObject *>(editMenu) : dialogParent), m_ctx(ctx),
+      m_dialogParent(dialogParent)
 {
-    QAction *first = editMenu->actions().value(0);
-    m_undo = new QAction(kUndo, editMenu);
+    QObject *owner = parent();
+    m_undo = new QAction(kUndo, owner);
     m_undo->setObjectName(u"mnuUndo"_s);
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    m_redo = new QAction(kRedo, editMenu);
+    m_redo = new QAction(kRedo, owner);
     m_redo->setObjectName(u"mnuRedo"_s);
     m_redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    editMenu->insertAction(first, m_undo);
-    editMenu->insertAction(first, m_redo);
-    if (first)
-        editMenu->insertSeparator(first);
-    // The shortcuts work while the menu is closed too: the window holds them.
+    if (editMenu) {
+        QAction *first = editMenu->actions().value(0);
+        editMenu->insertAction(first, m_undo);
+        editMenu->insertAction(first, m_redo);
+        if (first)
+            editMenu->insertSeparator(first);
+        connect(editMenu, &QMenu::aboutToShow, this, &UndoMenu::refresh);
+        // With the menu closed the keys always answer, with a reason when there is nothing.
+        connect(editMenu, &QMenu::aboutToHide, this, [this] {
+            m_undo->setEnabled(true);
+            m_redo->setEnabled(true);
+        });
+    }
+    // The window holds the shortcuts, so that they work while the menu is closed (or where a
+    // screen has no menu).
     if (dialogParent) {
         dialogParent->addAction(m_undo);
         dialogParent->addAction(m_redo);
     }
     connect(m_undo, &QAction::triggered, this, [this] { undo(m_ctx, m_dialogParent); });
     connect(m_redo, &QAction::triggered, this, [this] { redo(m_ctx, m_dialogParent); });
-    connect(editMenu, &QMenu::aboutToShow, this, &UndoMenu::refresh);
-    // With the menu closed the keys always answer, with a reason when there is nothing to do.
-    connect(editMenu, &QMenu::aboutToHide, this, [this] {
-        m_undo->setEnabled(true);
-        m_redo->setEnabled(true);
-    });
     connect(&ctx, &AppContext::historyMoved, this, [reload = std::move(reload)] {
         if (reload)
             reload();

@@ -21,6 +21,7 @@ class UndoMenu : public QObject
 
 public:
     // reload shows the screen's data again; it runs after any undo or redo, from any screen.
+    // Without an edit menu the window still answers Ctrl+Z and Ctrl+Y.
     UndoMenu(AppContext &ctx, QMenu *editMenu, QWidget *dialogParent, std::function<void()> reload);
 
     QAction *undoAction() const { return m_undo; }

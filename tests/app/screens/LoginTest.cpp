@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QSysInfo>
 
+#include "support/LockHolder.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -274,15 +276,8 @@ TEST_F(LoginScreens, MainMenuSaysWhenItUsesTheProgramFolderOrReadsOnly)
     }
     ctx.store.closeAll();
 
-    QFile comm(u"/proc/self/comm"_s);
-    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
-    QFile lock(dir.filePath(DataLock::fileName()));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(
-        u"pid=%1\nhost=%2\nuser=suzuki\nprogram=%3\n"_s.arg(QCoreApplication::applicationPid())
-            .arg(QSysInfo::machineHostName(), QString::fromLocal8Bit(comm.readAll()).trimmed())
-            .toUtf8());
-    lock.close();
+    test::LockHolder otherWriter(dir.path());
+    ASSERT_TRUE(otherWriter.held());
     ctx.settings.DataDir = withTrailingSlash(dir.path());
     test::ModalAnswerer answerer;
     frmStart menu(ctx);
