@@ -1,5 +1,7 @@
 #include "calendar/Calendar.h"
 
+#include "data/Transaction.h"
+
 #include "calendar/Holidays.h"
 #include "core/AppContext.h"
 #include "data/RecordCodec.h"
@@ -60,7 +62,7 @@ MemoRec initialMemoRec(const QDate &date)
     return rec;
 }
 
-bool MemoFileInit(const QString &path, int year, QString *error)
+static QByteArray memoYearBytes(int year)
 {
     QByteArray data;
     data.reserve(kMemoRecords * kMemoLength);
@@ -75,6 +77,14 @@ bool MemoFileInit(const QString &path, int year, QString *error)
         data.replace(offset, kMemoLength, encodeRecord(rec));
     }
 
+    return data;
+}
+
+bool MemoFileInit(const QString &path, int year, QString *error)
+{
+    const QByteArray data = memoYearBytes(year);
+    // Making the year's file is no action of the user's: it stays out of the history.
+    Transaction::leaveOutOfHistory(path);
     QString reason;
     if (!saveFileAtomically(path, data, &reason)) {
         setError(error, u"カレンダーのファイルを作成できません。\n%1"_s.arg(reason));
@@ -123,7 +133,13 @@ bool Calendar::openYearFile(RecordFile &file, int year, QString *error) const
     const QString path = yearFilePath(year);
     // A file that exists with data is never rewritten, whatever it holds.
     const QFileInfo info(path);
-    if ((!info.exists() || info.size() == 0) && !MemoFileInit(path, year, error))
+    const bool missing = !info.exists() || info.size() == 0;
+    // A copy that reads only shows the new year's holidays without making its file.
+    if (missing && Transaction::isReadOnly(path)) {
+        file.openInMemory(path, kMemoLength, memoYearBytes(year), u"読み取り専用で開いています"_s);
+        return true;
+    }
+    if (missing && !MemoFileInit(path, year, error))
         return false;
     return file.open(path, kMemoLength, error);
 }

@@ -111,9 +111,10 @@ int runLessons(const Invocation &inv)
         return 2;
     }
     AppContext ctx;
-    if (!openContext(ctx, inv))
+    const bool exports = sub == u"export"_s;
+    if (!openContext(ctx, inv, exports ? Store::Access::Read : Store::Access::Write))
         return 1;
-    return sub == u"export"_s ? runExport(inv, ctx) : runImport(inv, ctx);
+    return exports ? runExport(inv, ctx) : runImport(inv, ctx);
 }
 
 const Registrar registrar(

@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "data/WriteFaults.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QRecursiveMutex>
+#include <QSet>
+#include <QThread>
 
 #include <array>
 #include <memory>
@@ -144,6 +147,7 @@ struct Action
     QString folder; // where the journal is, once the first file was touched
     std::unique_ptr<QFile> journal;
     std::vector<Touched> touched;
+    QSet<QString> unrecorded; // files the history does not take
     QString failure;
 };
 
@@ -155,6 +159,7 @@ QString readOnlyKey;
 QString readOnlyWhy;
 QString actorProgram;
 QString actorRole;
+std::function<QString()> originProvider;
 
 struct OpenFile
 {
@@ -327,7 +332,7 @@ bool commitAction(QString *error)
     if (!a.keepOut) {
         std::vector<FileImages> images;
         for (const Touched &t : a.touched) {
-            if (inside(historyFolder, t.path))
+            if (inside(historyFolder, t.path) || a.unrecorded.contains(t.path))
                 continue;
             FileImages image{storedPath(a.folder, t.path), t.existed, t.before, false, {}};
             image.existsAfter = QFileInfo::exists(t.path);
@@ -374,6 +379,9 @@ Transaction::Transaction(const QString &description, const QString &origin)
         m_outermost = true;
         a.info =
             ActionInfo{description, origin, actorRole, actorProgram, QDateTime::currentDateTime()};
+        if (origin.isEmpty() && originProvider && QCoreApplication::instance() &&
+            QThread::currentThread() == QCoreApplication::instance()->thread())
+            a.info.origin = originProvider();
     } else if (a.info.description.isEmpty()) {
         a.info.description = description;
         if (a.info.origin.isEmpty())
@@ -447,6 +455,12 @@ void Transaction::keepOutOfHistory()
         current.keepOut = true;
 }
 
+void Transaction::leaveOutOfHistory(const QString &path)
+{
+    QMutexLocker lock(&actionMutex);
+    current.unrecorded.insert(cleanPath(path));
+}
+
 void Transaction::attachFolder(const QString &dataDir, const QString &programDir)
 {
     QMutexLocker lock(&actionMutex);
@@ -487,6 +501,12 @@ bool Transaction::isReadOnly(const QString &path)
 {
     QMutexLocker lock(&actionMutex);
     return inside(readOnlyKey, cleanPath(path));
+}
+
+void Transaction::setOriginProvider(std::function<QString()> provider)
+{
+    QMutexLocker lock(&actionMutex);
+    originProvider = std::move(provider);
 }
 
 void Transaction::setActor(const QString &program, const QString &role)

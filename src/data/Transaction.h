@@ -49,6 +49,9 @@ public:
     void describe(const QString &description);
     // Undo and redo are actions too, but they move along the history instead of adding to it.
     void keepOutOfHistory();
+    // A file the program makes for itself (a year's calendar) is journalled like any other,
+    // but its making is no action of the user's to list or undo.
+    static void leaveOutOfHistory(const QString &path);
 
     // The folder whose journal and history this process writes, set by the writer that holds
     // its lock. Its files take the road, and so do those directly in programDir (the settings
@@ -64,6 +67,9 @@ public:
     static bool isReadOnly(const QString &path);
     // Who acts, for the history: the program and the role logged in.
     static void setActor(const QString &program, const QString &role);
+    // Where an action that names no origin was taken: the desktop program names the window in
+    // front. Asked on the main thread only.
+    static void setOriginProvider(std::function<QString()> provider);
 
     // Why the action under way can no longer succeed (a write of it failed); empty otherwise.
     // Long work stops early on it.

@@ -41,13 +41,14 @@ const QString kGroup = u"同時展開"_s;
 const QString kParallel = u"展開授業"_s;
 const QString kDays = u"月火水木金土"_s;
 
-// How many cells a row of the kind must have: up to the last one the kind uses.
+// How many cells a row of the kind must have: up to the last one it cannot do without. A
+// spreadsheet leaves off trailing columns that are empty throughout (予備, メモ, ...).
 qsizetype cellsNeeded(const QString &kind)
 {
     if (kind == kLesson)
-        return ColExtra + 1;
+        return ColConsecutive + 1;
     if (kind == kGroup)
-        return ColMemo + 1;
+        return ColClasses + 1;
     if (kind == kParallel)
         return ColRoom + 1;
     return 0;

@@ -61,8 +61,9 @@ StepResult Maker::execute()
         return StepResult::Failed;
     }
     // The whole step is one action: undone in one, and rolled back whole when a write fails.
-    Transaction action(
-        u"時間割の自動作成 (%1)"_s.arg(MakerTexts::StepRunning(m_work->state().StepNo)));
+    static const QStringList kSteps{u"講師と固定コマ"_s, u"連続コマ"_s, u"同時展開"_s,
+                                    u"単独コマ"_s, u"仕上げ"_s};
+    Transaction action(u"時間割の自動作成: %1"_s.arg(kSteps.value(m_work->state().StepNo - 1)));
     // The steps work in memory; whatever way a step ends, what it placed goes to the file.
     m_work->reloadTimetable();
     StepResult result = StepResult::Failed;

@@ -60,6 +60,14 @@ Snapshot snapshot(const QString &folder)
     return files;
 }
 
+// The data files alone: the history's entries carry the time they were made.
+Snapshot dataOnly(Snapshot s)
+{
+    std::erase_if(s,
+                  [](const auto &entry) { return entry.first.startsWith(History::folderName()); });
+    return s;
+}
+
 // The names that differ between two snapshots, for a readable failure.
 QString differences(const Snapshot &a, const Snapshot &b)
 {
@@ -203,11 +211,14 @@ TEST(WriteRoad, AnActionEndedAtAnyWriteLeavesTheFolderAsBeforeOrAfter)
             EXPECT_FALSE(now.count(Transaction::journalFileName()));
             EXPECT_TRUE(now == before) << differences(now, before).toStdString();
             // Said when anything had been changed; nothing to say when the end came first.
-            if (next.err.contains(u"中断されていました"_s))
-                EXPECT_TRUE(next.err.contains(u"前の状態に戻しました"_s))
-                    << next.err.toStdString();
+            if (next.err.contains(u"中断されていました"_s)) {
+                EXPECT_TRUE(next.err.contains(u"前の状態に戻しました"_s)) << next.err.toStdString();
+            }
         }
-        (void)after;
+        // Not killed at all, the action leaves the folder as after it.
+        Folder f;
+        ASSERT_EQ(runCli(f.path(), action.args).status, 0);
+        EXPECT_TRUE(dataOnly(snapshot(f.path())) == dataOnly(after));
     }
 }
 
@@ -244,12 +255,6 @@ TEST(WriteRoad, UndoAndRedoGiveBackTheExactBytes)
     for (const Action &action : actions(scratch.path())) {
         SCOPED_TRACE(action.name);
         Folder f;
-        const auto dataOnly = [](Snapshot s) {
-            std::erase_if(s, [](const auto &entry) {
-                return entry.first.startsWith(History::folderName());
-            });
-            return s;
-        };
         const Snapshot before = dataOnly(snapshot(f.path()));
         ASSERT_EQ(runCli(f.path(), action.args).status, 0);
         const Snapshot after = dataOnly(snapshot(f.path()));
@@ -279,8 +284,7 @@ TEST(WriteRoad, HistoryLineAndConflicts)
     const Snapshot start = snapshot(f.path());
     ASSERT_EQ(runCli(f.path(), {u"groups"_s, u"place"_s, u"1-E"_s}).status, 0);
     ASSERT_EQ(runCli(f.path(), {u"clear"_s, u"--mode"_s, u"0"_s}).status, 0);
-    ASSERT_EQ(runCli(f.path(), {u"make"_s, u"--steps"_s, u"1-5"_s, u"--seed"_s, u"4"_s}).status,
-              0);
+    ASSERT_EQ(runCli(f.path(), {u"make"_s, u"--steps"_s, u"1-5"_s, u"--seed"_s, u"4"_s}).status, 0);
     EXPECT_EQ(runCli(f.path(), {u"history"_s, u"list"_s}).lines().size(), 4);
 
     // Back to before everything, in one command.
@@ -316,9 +320,8 @@ TEST(WriteRoad, ReadersWriteNothingAndWorkBesideAWriter)
 {
     Folder f;
     // A Table2.Dat cut in the middle of a week: a reader must not pad or rewrite it.
-    const QString table2 = QDirIterator(f.path(), {u"Table2.Dat"_s}, QDir::Files,
-                                        QDirIterator::Subdirectories)
-                               .next();
+    const QString table2 =
+        QDirIterator(f.path(), {u"Table2.Dat"_s}, QDir::Files, QDirIterator::Subdirectories).next();
     ASSERT_FALSE(table2.isEmpty());
     const QByteArray cut = fileBytes(table2).left(3 * 812 + 712);
     writeFile(table2, cut);
@@ -410,7 +413,7 @@ TEST(WriteRoad, DestructiveInputIsRefused)
     writeFile(lists + u"/empty.tsv"_s, {});
     writeFile(lists + u"/heading.tsv"_s, exported.left(exported.indexOf('\n') + 1));
     QByteArray shortRow = exported;
-    shortRow.append("授業\t1\t\t3\t1-1\n");
+    shortRow.append("授業\t1\t\t3\t1-1\t数学\t3\n");
     writeFile(lists + u"/short.tsv"_s, shortRow);
     const auto emptyMaster = [](const QString &folder) {
         writeFile(folder + u"/Master.Dat"_s, {});
@@ -429,14 +432,22 @@ TEST(WriteRoad, DestructiveInputIsRefused)
         {"make, garbage Master.Dat", garbageMaster, make, "壊れている"},
         {"make, no Master.Dat", missingMaster, make, "職員マスター"},
         {"clear, empty Master.Dat", emptyMaster, clear, "職員マスター"},
-        {"import, empty file", nothing,
-         {u"lessons"_s, u"import"_s, u"--in"_s, lists + u"/empty.tsv"_s}, "--allow-empty"},
-        {"import, heading only", nothing,
-         {u"lessons"_s, u"import"_s, u"--in"_s, lists + u"/heading.tsv"_s}, "--allow-empty"},
-        {"import, row with missing cells", nothing,
-         {u"lessons"_s, u"import"_s, u"--in"_s, lists + u"/short.tsv"_s}, "列が 5 個しかありません"},
-        {"import, not a file", nothing,
-         {u"lessons"_s, u"import"_s, u"--in"_s, u"/dev/zero"_s}, "通常のファイルではない"},
+        {"import, empty file",
+         nothing,
+         {u"lessons"_s, u"import"_s, u"--in"_s, lists + u"/empty.tsv"_s},
+         "--allow-empty"},
+        {"import, heading only",
+         nothing,
+         {u"lessons"_s, u"import"_s, u"--in"_s, lists + u"/heading.tsv"_s},
+         "--allow-empty"},
+        {"import, row with missing cells",
+         nothing,
+         {u"lessons"_s, u"import"_s, u"--in"_s, lists + u"/short.tsv"_s},
+         "列が 7 個しかありません"},
+        {"import, not a file",
+         nothing,
+         {u"lessons"_s, u"import"_s, u"--in"_s, u"/dev/zero"_s},
+         "通常のファイルではない"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,8 +462,8 @@ TEST(WriteRoad, DestructiveInputIsRefused)
     }
     // Emptying every lesson on purpose.
     Folder f;
-    const CliRun allowed = runCli(
-        f.path(), {u"lessons"_s, u"import"_s, u"--in"_s, lists + u"/heading.tsv"_s, u"--allow-empty"_s});
+    const CliRun allowed = runCli(f.path(), {u"lessons"_s, u"import"_s, u"--in"_s,
+                                             lists + u"/heading.tsv"_s, u"--allow-empty"_s});
     EXPECT_EQ(allowed.status, 0) << allowed.err.toStdString();
 }
 

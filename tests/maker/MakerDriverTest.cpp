@@ -49,6 +49,7 @@ TEST(MakerDriver, CancelledConfirmationChangesNothingButStepThreeAsksNone)
 TEST(MakerDriver, StepMessagesAndClosing)
 {
     TestSchool school;
+    school.teacher(1, u"青木"_s); // a school without staff is refused before any step
     MakerRun run(school, 1);
     run->chooseStep(3);
     EXPECT_EQ(run.state().Label6, u"同時展開コマを登録します"_s);

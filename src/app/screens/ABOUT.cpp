@@ -6,6 +6,7 @@
 #include "data/Passwords.h"
 #include "data/Transaction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -128,6 +129,10 @@ void ABOUT::checkPassword()
     }
     if (ok) {
         Transaction::setActor(u"soranowa"_s, m_ctx.AdminMode ? u"管理者"_s : u"一般ユーザー"_s);
+        Transaction::setOriginProvider([] {
+            const QWidget *window = QApplication::activeWindow();
+            return window ? window->windowTitle() : QString();
+        });
         emit loggedIn();
         accept();
         return;

@@ -41,8 +41,8 @@ frmHistory::frmHistory(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ct
     m_list->setObjectName(u"lstHistory"_s);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
-    m_list->setHeaderLabels(
-        {u"番号"_s, u"状態"_s, u"日時"_s, u"操作"_s, u"画面・コマンド"_s, u"利用者"_s, u"ファイル"_s});
+    m_list->setHeaderLabels({u"番号"_s, u"状態"_s, u"日時"_s, u"操作"_s, u"画面・コマンド"_s,
+                             u"利用者"_s, u"ファイル"_s});
     m_note = new QLabel(this);
     m_note->setWordWrap(true);
     m_undo = new QPushButton(u"元に戻す(&U)"_s, this);
@@ -136,12 +136,12 @@ void frmHistory::backTo()
         if (row->data(ColState, Qt::UserRole).toBool())
             ++later;
     }
-    const auto answer = QMessageBox::question(
-        this, u"変更履歴"_s,
-        u"「%1」より後の %2 件の操作をすべて元に戻します。よろしいですか。"_s.arg(
-            item->text(ColWhat))
-            .arg(later),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    const auto answer =
+        QMessageBox::question(this, u"変更履歴"_s,
+                              u"「%1」より後の %2 件の操作をすべて元に戻します。よろしいですか。"_s
+                                  .arg(item->text(ColWhat))
+                                  .arg(later),
+                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
     QStringList done;

@@ -111,6 +111,37 @@ TEST_F(frmKohyouTest, DraggingOntoAYellowCellSwapsWithTheColleague)
     }
 }
 
+// The swap is one action: Ctrl+Z takes both teachers' lessons back, Ctrl+Y does it again, and
+// the screen shows each state.
+TEST_F(frmKohyouTest, ASwapIsUndoneAndRedoneWithTheKeys)
+{
+    auto screen = open(7);
+    SheetGrid *grid = screen->sheet();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 1, 1));
+    {
+        test::ModalAnswerer answerer(QMessageBox::Ok);
+        drag(grid, 1, 1, 3, 3);
+    }
+    ASSERT_EQ(school.slot(7, 3, 3).label, u"数学"_s);
+    ASSERT_EQ(school.slot(8, 1, 1).label, u"英語"_s);
+
+    // Back in the personal timetable's window (the candidates' window had the focus).
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    QTest::keyClick(screen.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(school.slot(7, 1, 1).label, u"数学"_s);
+    EXPECT_EQ(school.slot(8, 3, 3).label, u"英語"_s);
+    EXPECT_TRUE(school.slot(7, 3, 3).code.isEmpty());
+    EXPECT_TRUE(school.slot(8, 1, 1).code.isEmpty());
+    EXPECT_EQ(grid->textMatrix(1, 1), u"1-3\n数学"_s);
+    EXPECT_TRUE(grid->textMatrix(3, 3).isEmpty());
+
+    QTest::keyClick(screen.get(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(school.slot(7, 3, 3).label, u"数学"_s);
+    EXPECT_EQ(school.slot(8, 1, 1).label, u"英語"_s);
+    EXPECT_EQ(grid->textMatrix(3, 3), u"1-3\n数学"_s);
+}
+
 TEST_F(frmKohyouTest, ADropOutsideTheCandidatesDoesNothing)
 {
     auto screen = open(7);
