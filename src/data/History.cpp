@@ -24,6 +24,22 @@ QString stateFileName()
     return u"state.txt"_s;
 }
 
+// A history file replaced whole by way of a file beside it, with no wait for the disk.
+bool writeBeside(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QString temporary = path + u".new"_s;
+    QFile file(temporary);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (written && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(temporary, path))
+        return true;
+    QFile::remove(temporary);
+    if (error)
+        *error = u"変更履歴 %1 を書き込めません。"_s.arg(QDir::toNativeSeparators(path));
+    return false;
+}
+
 int numberOf(const QString &fileName)
 {
     if (!fileName.endsWith(u".act"_s))
@@ -85,13 +101,14 @@ History::State History::readState() const
     return state;
 }
 
-bool History::writeState(const State &state, QString *error)
+bool History::writeState(const State &state, bool journalled, QString *error)
 {
     const QByteArray text = u"current=%1\ntop=%2\nlast=%3\n"_s.arg(state.current)
                                 .arg(state.top)
                                 .arg(std::max(state.last, state.top))
                                 .toUtf8();
-    return saveFileAtomically(folder() + stateFileName(), text, error);
+    const QString path = folder() + stateFileName();
+    return journalled ? saveFileAtomically(path, text, error) : writeBeside(path, text, error);
 }
 
 bool History::record(const ActionInfo &action, const std::vector<FileImages> &files, QString *error)
@@ -126,9 +143,12 @@ bool History::record(const ActionInfo &action, const std::vector<FileImages> &fi
           << action.origin << action.role << action.program
           << action.when.toString(Qt::ISODateWithMs) << names << qCompress(images, 1);
     }
-    if (!saveFileAtomically(entryPath(number), bytes, error))
+    // Written after the action has finished, beside the journal's road: a crash before it
+    // loses only the chance to undo that action (an undo of an earlier one then finds the
+    // files changed since and refuses).
+    if (!writeBeside(entryPath(number), bytes, error))
         return false;
-    return writeState({number, number, number}, error);
+    return writeState({number, number, number}, false, error);
 }
 
 std::optional<HistoryEntry> History::readEntry(int number) const
@@ -238,7 +258,8 @@ void History::prune()
     const QFileInfoList files = QDir(folder()).entryInfoList({u"*.act"_s}, QDir::Files);
     for (const QFileInfo &f : files)
         stored += f.size();
-    if (files.size() <= kMostActions && stored <= kMostBytes)
+    // Some slack past the bounds, so that the walk is not made at every action once full.
+    if (files.size() <= kMostActions + 20 && stored <= kMostBytes + kMostBytes / 10)
         return;
     const State state = readState();
     const std::vector<HistoryEntry> kept = line(state);
@@ -290,7 +311,7 @@ bool History::apply(const HistoryEntry &entry, bool forward, QString *error)
     }
     State state = readState();
     state.current = forward ? entry.number : entry.previous;
-    if (!writeState(state, error))
+    if (!writeState(state, true, error))
         return false;
     return tx.commit(error);
 }

@@ -45,7 +45,7 @@ public:
 
     explicit History(QString dataDir);
 
-    // Adds a finished action; called by the transaction that did it, within it.
+    // Adds a finished action; called by the transaction that did it, once it has finished.
     bool record(const ActionInfo &action, const std::vector<FileImages> &files, QString *error);
     // Drops what the line no longer reaches and what is beyond the bounds.
     void prune();
@@ -74,7 +74,8 @@ private:
         int last = 0;    // the highest number ever given
     };
     State readState() const;
-    bool writeState(const State &state, QString *error);
+    // journalled: as part of the action under way (an undo, a redo); otherwise beside it.
+    bool writeState(const State &state, bool journalled, QString *error);
     QString folder() const;
     QString entryPath(int number) const;
     std::optional<HistoryEntry> readEntry(int number) const;

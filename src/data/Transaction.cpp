@@ -314,7 +314,8 @@ QString rollbackAction()
     return message;
 }
 
-// Finishes the outermost action: history, then the files on disk, then the journal goes.
+// Finishes the outermost action: the files reach the disk, the journal goes (the moment the
+// action is done), then the history takes it.
 bool commitAction(QString *error)
 {
     Action &a = current;
@@ -329,28 +330,22 @@ bool commitAction(QString *error)
         return true;
     }
     const QString historyFolder = a.folder + History::folderName() + u'/';
+    std::vector<FileImages> images;
     if (!a.keepOut) {
-        std::vector<FileImages> images;
         for (const Touched &t : a.touched) {
             if (inside(historyFolder, t.path) || a.unrecorded.contains(t.path))
                 continue;
             FileImages image{storedPath(a.folder, t.path), t.existed, t.before, false, {}};
             image.existsAfter = QFileInfo::exists(t.path);
             if (image.existsAfter && readFileLimited(t.path, kRecordFileLimit, &image.after,
-                                                     &a.failure) != ReadResult::Ok)
-                break;
+                                                     &a.failure) != ReadResult::Ok) {
+                const QString message = rollbackAction();
+                if (error)
+                    *error = message;
+                return false;
+            }
             if (image.existedBefore != image.existsAfter || image.before != image.after)
                 images.push_back(std::move(image));
-        }
-        QString why;
-        if (a.failure.isEmpty() && !images.empty() &&
-            !History(a.folder).record(a.info, images, &why))
-            fail(a, why);
-        if (!a.failure.isEmpty()) {
-            const QString message = rollbackAction();
-            if (error)
-                *error = message;
-            return false;
         }
     }
     for (const Touched &t : a.touched) {
@@ -359,11 +354,16 @@ bool commitAction(QString *error)
             syncToDisk(file);
     }
     const QString folder = a.folder;
-    const bool recorded = !a.keepOut;
+    const ActionInfo info = a.info;
     removeJournal(a);
     resetAction();
-    if (recorded)
-        History(folder).prune();
+    if (!images.empty()) {
+        History history(folder);
+        QString why;
+        if (!history.record(info, images, &why))
+            qWarning("%s", qPrintable(why)); // the action stands; it cannot be undone
+        history.prune();
+    }
     return true;
 }
 

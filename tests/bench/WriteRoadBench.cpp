@@ -32,6 +32,8 @@ void swapBackAndForth(benchmark::State &state, bool journalled)
 {
     test::SampleFixture &f = school(SamplePreset::Medium);
     const QString folder = f.ctx().store.dataDir();
+    // One folder is the process's at a time: this school's.
+    Transaction::attachFolder(folder, folder);
     if (!journalled)
         Transaction::detachFolder(folder);
     RegularTimetable timetable(f.ctx());
@@ -79,6 +81,7 @@ BENCHMARK(BM_BoardEdit_WithoutJournal)->Unit(benchmark::kMillisecond);
 void BM_WholeTimetableAction(benchmark::State &state)
 {
     test::SampleFixture &f = school(SamplePreset::Large);
+    Transaction::attachFolder(f.ctx().store.dataDir(), f.ctx().store.dataDir());
     RegularTimetable timetable(f.ctx());
     std::map<int, Week> weeks;
     for (int id = 1; id <= 100; ++id) {
@@ -100,6 +103,7 @@ BENCHMARK(BM_WholeTimetableAction)->Unit(benchmark::kMillisecond);
 void BM_UndoWholeTimetable(benchmark::State &state)
 {
     test::SampleFixture &f = school(SamplePreset::Large);
+    Transaction::attachFolder(f.ctx().store.dataDir(), f.ctx().store.dataDir());
     RegularTimetable timetable(f.ctx());
     std::map<int, Week> weeks;
     for (int id = 1; id <= 100; ++id) {
