@@ -71,15 +71,6 @@ std::vector<MakerWorkspace::SlotChoice> pairStarts(const MakerWorkspace &s, int 
     return starts;
 }
 
-QString slotText(const TableSlot &slot)
-{
-    const QString code = CleanStr(slot.code);
-    const QString label = CleanStr(slot.label);
-    if (code.isEmpty())
-        return label;
-    return label.isEmpty() ? code : code + u' ' + label;
-}
-
 // Nodes a search of one teacher's pairs may visit: enough for the twenty assignments a
 // teacher can have, short enough that a pass never waits for it.
 constexpr int kPairSearchNodes = 3000;
@@ -420,28 +411,6 @@ bool ConsecutiveStep::searchPairs(std::vector<PairTask> pending, int &nodes)
     return false;
 }
 
-QString ConsecutiveStep::periodText(int day, int period) const
-{
-    return m_work.timetable().dayHeading(day) + QString::number(period);
-}
-
-QString ConsecutiveStep::holders(int slot, const QString &checkText) const
-{
-    const MakerWorkspace &s = m_work;
-    const QString code = checkText.section(u'/', 0, 0);
-    QStringList names;
-    if (isLessonCode(code)) {
-        for (int id = 1; id <= 100; ++id) {
-            const int r = s.school().IdIndex(id);
-            if (r > 0 && CleanStr(s.timetable().slotRef(id, slot).code) == code)
-                names << CleanStr(s.school().Name(r));
-        }
-    }
-    if (names.size() > 3)
-        names = names.mid(0, 3) << u"ほか"_s;
-    return names.isEmpty() ? checkText : checkText + u" ("_s + names.join(u'、') + u')';
-}
-
 QStringList ConsecutiveStep::explainPair(int r, int staffId, const TantouEntry &entry) const
 {
     const MakerWorkspace &s = m_work;
@@ -464,19 +433,9 @@ QStringList ConsecutiveStep::explainPair(int r, int staffId, const TantouEntry &
             const int slot = slotIndex(d, p);
             QString reason;
             for (int k = 0; k < 2 && reason.isEmpty(); ++k) {
-                const TableSlot &own = w.slot[slot + k];
-                if (!own.code.isEmpty() || !own.label.isEmpty()) {
-                    reason = periodText(d, p + k) + u' ' + name + u" が "_s + slotText(own);
-                    continue;
-                }
-                CheckQuery q;
-                q.CheckKoma = code;
-                q.CheckTeacher = r;
-                q.CheckSlot = slot + k;
-                q.CheckRoom = entry.room;
-                const CheckAnswer answer = s.rules().KomaCheck(q);
-                if (!answer.isFree())
-                    reason = periodText(d, p + k) + u' ' + holders(slot + k, answer.CheckText);
+                const QString held = s.blockedBy(code, r, slot + k, entry.room);
+                if (!held.isEmpty())
+                    reason = s.periodText(d, p + k) + u' ' + held;
             }
             if (reason.isEmpty()) {
                 Week tried = w;
@@ -489,7 +448,8 @@ QStringList ConsecutiveStep::explainPair(int r, int staffId, const TantouEntry &
             }
             if (reason.isEmpty())
                 reason = u"入れられます"_s;
-            lines << u"  "_s + periodText(d, p) + u'-' + QString::number(p + 1) + u": "_s + reason;
+            lines << u"  "_s + s.periodText(d, p) + u'-' + QString::number(p + 1) + u": "_s +
+                         reason;
         }
     }
     return lines;
@@ -516,24 +476,12 @@ QStringList ConsecutiveStep::explainGroupPair(int t, const QString &code,
             QString reason;
             for (int k = 0; k < 2 && reason.isEmpty(); ++k) {
                 for (std::size_t m = 0; m < group.teacher.size() && reason.isEmpty(); ++m) {
-                    const int teacher = group.teacher[m];
-                    if (!s.usableTeacher(teacher))
-                        continue;
-                    const int r = s.school().IdIndex(teacher);
-                    const TableSlot &own = s.timetable().slotRef(teacher, slot + k);
-                    if ((!own.code.isEmpty() || !own.label.isEmpty()) &&
-                        CleanStr(own.code) != code) {
-                        reason = periodText(d, p + k) + u' ' + CleanStr(s.school().Name(r)) +
-                                 u" が "_s + slotText(own);
-                        continue;
+                    if (s.usableTeacher(group.teacher[m])) {
+                        const QString held =
+                            s.blockedBy(code, s.school().IdIndex(group.teacher[m]), slot + k);
+                        if (!held.isEmpty())
+                            reason = s.periodText(d, p + k) + u' ' + held;
                     }
-                    CheckQuery q;
-                    q.CheckKoma = code;
-                    q.CheckTeacher = r;
-                    q.CheckSlot = slot + k;
-                    const CheckAnswer answer = s.rules().KomaCheck(q);
-                    if (!answer.isFree())
-                        reason = periodText(d, p + k) + u' ' + holders(slot + k, answer.CheckText);
                 }
             }
             for (std::size_t m = 0; m < group.teacher.size() && reason.isEmpty(); ++m) {
@@ -551,7 +499,8 @@ QStringList ConsecutiveStep::explainGroupPair(int t, const QString &code,
             }
             if (reason.isEmpty())
                 reason = u"入れられます"_s;
-            lines << u"  "_s + periodText(d, p) + u'-' + QString::number(p + 1) + u": "_s + reason;
+            lines << u"  "_s + s.periodText(d, p) + u'-' + QString::number(p + 1) + u": "_s +
+                         reason;
         }
     }
     return lines;

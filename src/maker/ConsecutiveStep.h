@@ -62,9 +62,6 @@ private:
     // Why a pair has no start: each start the step would take and what blocks it.
     QStringList explainPair(int record, int staffId, const TantouEntry &entry) const;
     QStringList explainGroupPair(int t, const QString &code, const std::vector<int> &days) const;
-    // What another teacher has at the slot, named by the placement test, with who has it.
-    QString holders(int slot, const QString &checkText) const;
-    QString periodText(int day, int period) const;
 
     MakerWorkspace &m_work;
     // Why the last pair that could not be placed found no start; shown with the step's
