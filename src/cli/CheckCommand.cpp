@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "data/Records.h"
 #include "views/TimetableChecker.h"
+#include "views/TimetableQuality.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,9 +32,51 @@ void writeList(QTextStream &out, int rule, const QList<CheckRow> &rows)
     }
 }
 
+// The quality figures: a table of the rules and their figures with the total, then one table
+// per rule.
+void writeQuality(QTextStream &out, const QualityFigures &figures, const TimetableSource &timetable)
+{
+    writeRow(out, {u"quality"_s, u"件数"_s});
+    for (int rule = 0; rule < QualityFigures::RuleCount; ++rule) {
+        writeRow(out, {QualityFigures::ruleTitle(rule, figures.limits),
+                       QString::number(figures.ruleFigure(rule))});
+    }
+    writeRow(out, {u"合計"_s, QString::number(figures.total())});
+    const LecturerQuality *worst = figures.worstIdle();
+    writeRow(out, {u"空き時限の最も多い講師"_s,
+                   worst ? worst->name + u' ' + QString::number(worst->idle) : u"なし"_s});
+    for (int rule = 0; rule < QualityFigures::RuleCount; ++rule) {
+        out << u'\n';
+        writeRow(out, {QualityFigures::ruleTitle(rule, figures.limits),
+                       QString::number(figures.ruleFigure(rule))});
+        writeRow(out, figures.headers(rule));
+        for (const QStringList &row : figures.rows(rule, timetable))
+            writeRow(out, row);
+    }
+}
+
+int runQuality(const Invocation &inv)
+{
+    const auto runLimit = intOption(inv, u"run-limit"_s, 1, 8, QualityLimits{}.runLimit);
+    const auto spreadMax = intOption(inv, u"spread-max"_s, 2, 9, QualityLimits{}.spreadMaxCount);
+    if (!runLimit || !spreadMax)
+        return 2;
+    AppContext ctx;
+    if (!openContext(ctx, inv))
+        return 1;
+    ClassCodeSet(ctx.settings);
+    SchoolRecords school(ctx);
+    RegularTimetable timetable(ctx);
+    QualityLimits limits;
+    limits.runLimit = *runLimit;
+    limits.spreadMaxCount = *spreadMax;
+    writeQuality(inv.out, measureQuality(school, timetable, limits), timetable);
+    return 0;
+}
+
 int runCheck(const Invocation &inv)
 {
-    const QStringList withValue{u"rule"_s, u"level"_s};
+    const QStringList withValue{u"rule"_s, u"level"_s, u"run-limit"_s, u"spread-max"_s};
     for (qsizetype i = 0; i < inv.args.size(); ++i) {
         const QString &a = inv.args[i];
         const QString name = a.startsWith(u"--"_s) ? a.mid(2).section(u'=', 0, 0) : QString();
@@ -42,13 +85,26 @@ int runCheck(const Invocation &inv)
                 inv.err << a << u" に値がありません。\n"_s;
                 return 2;
             }
-        } else if (name != u"fix"_s) {
+        } else if (name != u"fix"_s && name != u"quality"_s) {
             inv.err << u"check: 不明な引数です: "_s << a
                     << u"\nsoranowa-cli check --help で使い方を表示します。\n"_s;
             return 2;
         }
     }
     const bool fix = inv.flag(u"fix"_s);
+    const bool quality = inv.flag(u"quality"_s);
+    const bool qualityOptions =
+        !inv.option(u"run-limit"_s).isEmpty() || !inv.option(u"spread-max"_s).isEmpty();
+    if (quality && (fix || !inv.option(u"rule"_s).isEmpty())) {
+        inv.err << u"--quality は --rule、--fix と一緒には指定できません。\n"_s;
+        return 2;
+    }
+    if (qualityOptions && !quality) {
+        inv.err << u"--run-limit、--spread-max は --quality と一緒に指定します。\n"_s;
+        return 2;
+    }
+    if (quality)
+        return runQuality(inv);
     const bool allRules = inv.option(u"rule"_s).isEmpty();
     const auto rule = intOption(inv, u"rule"_s, 0, 4, 0);
     if (!rule)
@@ -109,7 +165,8 @@ int runCheck(const Invocation &inv)
 
 const Registrar registrar(
     {u"check"_s, u"the timetable checker and its automatic correction"_s,
-     u"soranowa-cli [--prog-dir DIR] check [--rule 0..4] [--fix [--level 0..4]]\n\n"
+     u"soranowa-cli [--prog-dir DIR] check [--rule 0..4] [--fix [--level 0..4]]\n"
+     u"soranowa-cli [--prog-dir DIR] check --quality [--run-limit N] [--spread-max N]\n\n"
      u"Lists the places in the regular timetable that break a rule of a good timetable, as the "
      u"screen 検索/修正 does: 0 a teacher teaches the same class twice on one day, 1 a "
      u"teacher's day with 5 or more lessons, 2 with 4 or more lessons in a row, 3 with 3 or "
@@ -123,6 +180,13 @@ const Registrar registrar(
      u"where they land and it leaves fewer faults; every exchange is written at once. It "
      u"prints the exchanges made (teacher, class, from, to, subject, partner, partner's "
      u"subject), then the list that remains.\n\n"
+     u"--quality prints the figures of the timetable as it stands beyond its rules: part-time "
+     u"lecturers' idle periods between lessons and their days beyond what their lessons need "
+     u"(at most 5 a day), teachers' runs of more lessons in a row than --run-limit (default 4), "
+     u"two lessons of a class's subject or a group on neighbouring days when it has 2 to "
+     u"--spread-max (default 3) lessons a week, and each teacher's spread of lessons over their "
+     u"working days beyond what the count forces. First a table of the rules with their "
+     u"figures and the total, then a table per rule; tab-separated; exit status 0.\n\n"
      u"The exit status is 0 when every list is empty (after --fix: what remains), 1 when a "
      u"list has rows or a write failed, 2 for bad options."_s,
      runCheck});

@@ -1,6 +1,7 @@
 #include "maker/GroupStep.h"
 
 #include "board/LessonCodes.h"
+#include "data/TextUtil.h"
 #include "maker/LoadRules.h"
 #include "maker/MakerTexts.h"
 #include "maker/MakerWorkspace.h"
@@ -16,9 +17,13 @@ GroupStep::Result GroupStep::MakeDouji()
     MakerWorkspace &s = m_work;
     MakerState &st = s.state();
     SchoolRecords &school = s.school();
+    int lastFailed = 0; // the group that ended the last pass
     for (int k = 0;;) {
         if (k > 1000) {
-            s.inform(MakerTexts::StartFromLecturers());
+            QString text = MakerTexts::StartFromLecturers();
+            if (lastFailed > 0)
+                text += u'\n' + explain(lastFailed, s.groupCode(lastFailed)).join(u'\n');
+            s.inform(text);
             return Result::Failed;
         }
         s.KoushiTenkaiBuild();
@@ -95,6 +100,7 @@ GroupStep::Result GroupStep::MakeDouji()
                     return Result::Stopped;
                 if (result == Lesson::Failed) {
                     countFailure(code);
+                    lastFailed = t;
                     ++k;
                     failed = true;
                     break;
@@ -179,6 +185,31 @@ GroupStep::Lesson GroupStep::placeLesson(int t, const QString &code, int o)
         s.writeGroup(t, code, slot);
         return Lesson::Placed;
     }
+}
+
+QStringList GroupStep::explain(int t, const QString &code) const
+{
+    const MakerWorkspace &s = m_work;
+    const TenkaiRec &group = s.school().group(t);
+    const int row = code.back().unicode() - u'A' + 1;
+    const int grade = codeGrade(code);
+    const int failures =
+        row >= 1 && row <= 26 && grade >= 1 && grade <= 3 ? s.state().groupFailures[row][grade] : 0;
+    QStringList lines{code + u' ' + CleanStr(group.groupName) + u" が入りませんでした ("_s +
+                      QString::number(failures) + u" 回)。各時限の状況:"_s};
+    for (int d = 1; d <= 6; ++d) {
+        for (int p = 1; p <= s.periodCount(d); ++p) {
+            const int slot = slotIndex(d, p);
+            QString held;
+            for (std::size_t m = 0; m < group.teacher.size() && held.isEmpty(); ++m) {
+                if (s.usableTeacher(group.teacher[m]))
+                    held = s.blockedBy(code, s.school().IdIndex(group.teacher[m]), slot);
+            }
+            lines << u"  "_s + s.periodText(d, p) + u": "_s +
+                         (held.isEmpty() ? u"空き (1日の授業数などの条件)"_s : held);
+        }
+    }
+    return lines;
 }
 
 void GroupStep::countFailure(const QString &code)

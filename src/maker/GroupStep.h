@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -33,6 +34,8 @@ private:
     };
     Lesson placeLesson(int t, const QString &code, int o);
     void countFailure(const QString &code);
+    // Why the group found no period: each period of the week and what holds it there.
+    QStringList explain(int t, const QString &code) const;
 
     MakerWorkspace &m_work;
     // Per group: the day and period of each lesson (1..9), lessons per day and the day mark.

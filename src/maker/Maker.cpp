@@ -12,6 +12,7 @@
 #include "maker/SchoolCheck.h"
 #include "maker/SingleStep.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace Qt::Literals::StringLiterals;
@@ -83,6 +84,11 @@ StepResult Maker::execute()
     if (!action.commit(&failure)) {
         m_work->inform(failure);
         result = StepResult::Failed;
+    }
+    // The step message says the step is over; a step never started keeps its message.
+    if (result != StepResult::NotRun && result != StepResult::Cancelled) {
+        m_work->setLabel6(MakerTexts::StepEnded(
+            m_work->state().StepNo, result == StepResult::Success, result == StepResult::Stopped));
     }
     return result;
 }
@@ -159,13 +165,18 @@ StepResult Maker::runChosen()
         s.setLabel6(MakerTexts::StepRunning(kCompletionStep));
         m_completion = CompletionStage(s).run();
         switch (m_completion.status) {
-        case CompletionResult::Status::Complete:
-            s.setLabel2(MakerTexts::CompletionDone(m_completion.lessons, m_completion.kept) +
+        case CompletionResult::Status::Complete: {
+            // Counted against every lesson of the week, as the screen's total is: the fixed
+            // lessons the stage never moved stayed where they were.
+            const MakerSummary week = summarizeTimetable(s.school(), s.timetable());
+            const int fixedStayed = std::max(0, week.placed - m_completion.lessons);
+            s.setLabel2(MakerTexts::CompletionDone(week.lessons, m_completion.kept + fixedStayed) +
                         (m_completion.spacingBroken > 0
                              ? MakerTexts::CompletionSpacingBroken(m_completion.spacingBroken)
                              : QString()) +
                         (m_completion.relaxed ? MakerTexts::CompletionRelaxed() : QString()));
             return StepResult::Success;
+        }
         case CompletionResult::Status::Stopped:
             return StepResult::Stopped;
         case CompletionResult::Status::Impossible:

@@ -37,6 +37,9 @@ public:
     virtual void failuresChanged(const QList<FailureRow> &rows) { Q_UNUSED(rows) }
     // The personal timetable follows the teacher being worked on (0 = closed).
     virtual void teacherShown(int staffId) { Q_UNUSED(staffId) }
+    // A lesson was placed or emptied in the timetable in memory (called for every change:
+    // keep it cheap).
+    virtual void timetableChanged() {}
 };
 
 } // namespace soranowa

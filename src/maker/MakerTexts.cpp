@@ -56,10 +56,37 @@ QString MakerTexts::StepRunning(int step)
     }
 }
 
+QString MakerTexts::StepEnded(int step, bool succeeded, bool stopped)
+{
+    static const QStringList work{u"講師と固定コマの登録"_s, u"連続コマの登録"_s,
+                                  u"同時展開コマの登録"_s, u"単独コマの登録"_s,
+                                  u"時間割の仕上げ"_s};
+    static const QStringList next{u"連続コマ"_s, u"同時展開"_s, u"単独コマ"_s, u"仕上げ"_s};
+    if (step < 1 || step > work.size())
+        return {};
+    const QString what = work[step - 1];
+    if (stopped)
+        return what + u"を中止しました。"_s;
+    if (!succeeded) {
+        return what + (step == 5 ? u"が終わりました。時間割は完成しませんでした。"_s
+                                 : u"が終わりました。入らなかったコマがあります。"_s);
+    }
+    if (step < 5)
+        return what + u"が終わりました。次は「"_s + next[step - 1] + u"」です。"_s;
+    return what + u"が終わりました。"_s;
+}
+
 QString MakerTexts::UnfixedConsecutiveLesson(const QString &code, int lesson)
 {
     return code + u"の"_s + QString::number(lesson) +
            u"コマ目は曜日と時限が固定されていないため、連続コマとして登録しませんでした。"_s;
+}
+
+QString MakerTexts::CheckConsecutiveBecause(const QStringList &blocked)
+{
+    if (blocked.isEmpty())
+        return CheckConsecutive();
+    return CheckConsecutive() + u'\n' + blocked.join(u'\n');
 }
 
 QString MakerTexts::CompletionSearching(int seconds)

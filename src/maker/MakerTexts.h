@@ -12,6 +12,8 @@ struct MakerTexts
     static QString ConfirmStep(int step);
     static QString StepChosen(int step);
     static QString StepRunning(int step);
+    // The step message once a step has ended: done, given up, or stopped.
+    static QString StepEnded(int step, bool succeeded, bool stopped);
     static QString Notice()
     {
         return QStringLiteral("[注意] 上のメニューの左から順に処理をして下さい");
@@ -35,6 +37,8 @@ struct MakerTexts
     static QString NotPlacedBox() { return QStringLiteral("が入りませんでした。"); }
     static QString NotPlacedLabel() { return QStringLiteral("が入りませんでした"); }
     static QString CheckConsecutive() { return QStringLiteral("連続コマの点検をして下さい。"); }
+    // The same, followed by the pair that found no place and what blocks each of its starts.
+    static QString CheckConsecutiveBecause(const QStringList &blocked);
     static QString StartFromLecturers() { return QStringLiteral("講師コマから始めて下さい。"); }
     static QString ContinueQuestion() { return QStringLiteral("続行しますか。"); }
     // The number of unplaced lessons followed by this.

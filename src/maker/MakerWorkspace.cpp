@@ -28,6 +28,7 @@ void MakerWorkspace::keepOccupancy()
             m_occupancy.rebuild();
         else
             m_occupancy.update(staffId, &changed);
+        m_progress->timetableChanged();
     });
 }
 
@@ -295,6 +296,51 @@ std::array<int, 7> MakerWorkspace::weightedDayFree(const Week &week) const
 bool MakerWorkspace::placementTest(const QString &code, int record, int slot, int room) const
 {
     return m_occupancy.isFree(code, record, slot, room);
+}
+
+QString MakerWorkspace::blockedBy(const QString &code, int record, int slot, int room) const
+{
+    const int staffId = m_school.Id(record);
+    const TableSlot &own = m_timetable.slotRef(staffId, slot);
+    const QString ownCode = CleanStr(own.code);
+    const QString ownLabel = CleanStr(own.label);
+    const QString name = CleanStr(m_school.Name(record));
+    // The test lets a group's teacher hold the group's own code; a class's lesson is in the
+    // way of another of the same class.
+    const bool same = ownCode == CleanStr(code) && codeKind(ownCode) == CodeKind::Group;
+    if ((!ownCode.isEmpty() || !ownLabel.isEmpty()) && !same) {
+        const QString what = ownCode.isEmpty()
+                                 ? ownLabel
+                                 : (ownLabel.isEmpty() ? ownCode : ownCode + u' ' + ownLabel);
+        return name + u" が "_s + what;
+    }
+    CheckQuery q;
+    q.CheckKoma = code;
+    q.CheckTeacher = record;
+    q.CheckSlot = slot;
+    q.CheckRoom = room;
+    const CheckAnswer answer = m_rules.KomaCheck(q);
+    if (answer.isFree())
+        return {};
+    // The placement test names the lesson in the way; the message also names who gives it.
+    const QString holding = answer.CheckText.section(u'/', 0, 0);
+    QStringList names;
+    if (isLessonCode(holding)) {
+        for (int id = 1; id <= 100; ++id) {
+            const int r = m_school.IdIndex(id);
+            if (r > 0 && CleanStr(m_timetable.slotRef(id, slot).code) == holding)
+                names << CleanStr(m_school.Name(r));
+        }
+    }
+    if (names.size() > 3)
+        names = names.mid(0, 3) << u"ほか"_s;
+    return names.isEmpty() ? answer.CheckText
+                           : answer.CheckText + u" ("_s + names.join(u'、') + u')';
+}
+
+QString MakerWorkspace::periodText(int day, int period) const
+{
+    return m_timetable.dayHeading(day) + QString::number(period);
 }
 
 void MakerWorkspace::writeWeek(int staffId, const Week &week)

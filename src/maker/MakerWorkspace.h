@@ -148,6 +148,12 @@ public:
 
     // May the lesson go into the slot of the teacher (Master.Dat record)?
     bool placementTest(const QString &code, int record, int slot, int room = 0) const;
+    // What keeps the lesson out of the teacher's slot, for a message: the teacher's own
+    // period, or what the placement test names with the teachers who hold it; empty when
+    // nothing does.
+    QString blockedBy(const QString &code, int record, int slot, int room = 0) const;
+    // A day's heading and a period: 月3.
+    QString periodText(int day, int period) const;
 
     Week week(int staffId) const { return m_timetable.week(staffId); }
     const Week &weekRef(int staffId) const { return m_timetable.weekRef(staffId); }

@@ -165,6 +165,7 @@ private:
     bool placeGroups();
     bool placeGroup(int group);
     bool placePairs();
+    bool pairDayFits(int t, int start) const;
     bool anneal();
     int teacherDayCost(int t, int day) const;
     int roomSlotCost(int room, int slot) const;
@@ -478,8 +479,15 @@ void Planner::sharePool(int pool)
 
     std::vector<int> fullTime;
     std::vector<int> caps;
-    // Some subjects keep a few lessons for a part-time lecturer.
-    const int lecturerShare = demand >= 24 && m_rng.chance(0.3) ? m_rng.between(4, 10) : 0;
+    // Some subjects keep a few lessons for a part-time lecturer; not the two-period ones: the
+    // maker places a lecturer's pairs first, wherever they fit, and the full-time teachers'
+    // pairs of the subject then share the special room with them.
+    bool pairs = false;
+    for (int i : ids)
+        pairs = pairs || (m_plan.courses[i].consecutive && m_plan.courses[i].group < 0);
+    int lecturerShare = demand >= 24 && m_rng.chance(0.3) ? m_rng.between(4, 10) : 0;
+    if (pairs)
+        lecturerShare = 0;
     const int fullTimeDemand = demand - lecturerShare;
     if (!m_plan.pools[pool].lecturers && fullTimeDemand >= 12) {
         const int count = std::max(1, static_cast<int>(std::lround(fullTimeDemand / 16.0)));
@@ -489,7 +497,9 @@ void Planner::sharePool(int pool)
         }
         // Uneven loads, as in a real staff room, without leaving the 12..19 band.
         for (int k = 0; k + 1 < count; k += 2) {
-            const int shift = m_rng.between(0, 2);
+            // Even shares of the two-period subjects: a share below a full-time post's would
+            // go to a part-time lecturer (below).
+            const int shift = pairs ? 0 : m_rng.between(0, 2);
             caps[k] += shift;
             caps[k + 1] -= shift;
         }
@@ -536,7 +546,7 @@ void Planner::sharePool(int pool)
     }
     // Someone left with fewer lessons than a full-time post has is a part-time lecturer.
     for (int t : fullTime) {
-        if (m_plan.teachers[t].load < 12)
+        if (!pairs && m_plan.teachers[t].load < 12)
             m_plan.teachers[t].lecturer = true;
     }
 }
@@ -794,7 +804,7 @@ bool Planner::placePairs()
                 }
                 for (int placed : c.times)
                     ok = ok && dayOf(placed) != dayOf(s);
-                if (ok)
+                if (ok && pairDayFits(c.teacher, s))
                     (dayLoad(c.teacher, dayOf(s)) <= 2 ? strict : loose).push_back(s);
             }
             const std::vector<int> &from = strict.empty() ? loose : strict;
@@ -810,6 +820,23 @@ bool Planner::placePairs()
         }
     }
     return true;
+}
+
+// The maker's day rule for a teacher's consecutive pairs: with the pair, at most four of
+// periods 1-6 and three of periods 1-4 taken. Counted over what the teacher has when the pair
+// is placed (the LHR, groups, other pairs), which is all the maker's pair step sees too.
+bool Planner::pairDayFits(int t, int start) const
+{
+    const int day = dayOf(start);
+    int upToSix = 0;
+    int upToFour = 0;
+    for (int p = 1; p <= 6 && p <= m_plan.periods[day]; ++p) {
+        const int s = (day - 1) * 8 + p;
+        const bool taken = m_teacherOcc[t][s] > 0 || s == start || s == start + 1;
+        upToSix += taken ? 1 : 0;
+        upToFour += taken && p <= 4 ? 1 : 0;
+    }
+    return upToSix <= 4 && upToFour <= 3;
 }
 
 int Planner::teacherDayCost(int t, int day) const

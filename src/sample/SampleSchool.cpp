@@ -636,8 +636,26 @@ void SchoolBuilder::makeTimetables()
         m_school.table[id - 1].slot[s] = closed;
         m_school.solution[id - 1].slot[s] = closed;
     };
-    auto freeInSolution = [this](int id, int s) {
+    // Days on which a full-time teacher has a consecutive pair: the maker places those pairs
+    // under a day rule (at most four of periods 1-6 taken, three of 1-4) that a period closed
+    // later could break, so such days keep their periods 1-6 open.
+    std::vector<std::array<bool, 7>> pairDays(m_people.size() + 1);
+    for (const Person &p : m_people) {
+        if (!teaches(p) || !fullTime(p))
+            continue;
+        for (const int course : m_plan.teachers[p.planTeacher].courses) {
+            const Course &c = m_plan.courses[course];
+            if (c.group < 0 && c.consecutive) {
+                for (const int s : c.times)
+                    pairDays[p.id][dayOf(s)] = true;
+            }
+        }
+    }
+    auto freeInSolution = [this, &pairDays](int id, int s) {
         const TableSlot &slot = m_school.solution[id - 1].slot[s];
+        if (id >= 1 && id < static_cast<int>(pairDays.size()) && pairDays[id][dayOf(s)] &&
+            (s - 1) % 8 + 1 <= 6)
+            return false;
         return slot.code.isEmpty() && slot.label.isEmpty();
     };
 

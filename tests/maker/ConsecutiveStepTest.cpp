@@ -101,7 +101,12 @@ TEST(ConsecutiveStep, AnotherPairOfTheSameClassIsNeverWrittenOver)
             science += school.week(1).slot[s].label == u"理科"_s ? 1 : 0;
         }
         EXPECT_TRUE(science == 0 || math == 2) << seed << ": " << math << " " << science;
-        EXPECT_TRUE(run.answers.messages().contains(u"連続コマの点検をして下さい。"_s));
+        // The message names the pair that found no place and what holds each start.
+        const QString shown = run.answers.messages().last();
+        EXPECT_TRUE(shown.startsWith(u"連続コマの点検をして下さい。\n"_s)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"(1-1) [理科] の2時間連続を入れる時限がありません。"_s) ||
+                    shown.contains(u"(1-1) [数学] の2時間連続を入れる時限がありません。"_s))
+            << shown.toStdString();
     }
 }
 
@@ -248,3 +253,69 @@ TEST(ConsecutiveStep, APairIsPlacedAsOneUnitInItsOnlyStart)
         }
     }
 }
+
+namespace {
+
+// A teacher's pairs one by one: the first drawn can take the only start of another. Monday
+// only, six periods: class 1-1 is free only in periods 5-6 (two fixed groups hold periods 1
+// and 3), 1-2 anywhere or, with both held, there too; the teacher takes at most two pairs a
+// day, and not 1-2 with 3-4.
+void pairsOfOneTeacher(TestSchool &school, bool bothHeld)
+{
+    school.periods({6, 0, 0, 0, 0, 0});
+    school.teacher(1, u"佐々木"_s)
+        .assign(u"1-2"_s, u"家基"_s, 2, 8, true)
+        .assign(u"1-1"_s, u"家基"_s, 2, 8, true);
+    school.teacher(2, u"佐藤"_s);
+    for (const QString &code : {u"1-A"_s, u"1-B"_s}) {
+        auto group = school.group(code, u"選択"_s, 1);
+        if (bothHeld)
+            group.classes({1, 2});
+        else
+            group.classes({1});
+        group.lesson(2, code == u"1-A"_s ? u"物理"_s : u"化学"_s);
+    }
+    fixGroup(school, u"1-A"_s, {{1, 1}});
+    fixGroup(school, u"1-B"_s, {{1, 3}});
+}
+
+TEST(ConsecutiveStep, ATeachersPairsArePlacedTogetherWhenOneByOneTheyDoNotFit)
+{
+    // 1-2 and 1-1: 1-1 takes 5-6 whatever 1-2 drew first, in the first pass.
+    {
+        TestSchool school;
+        pairsOfOneTeacher(school, false);
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            MakerRun run(school, seed);
+            ASSERT_EQ(run->run(1), StepResult::Success);
+            run.progress.attempts.clear();
+            ASSERT_EQ(run->run(2), StepResult::Success) << seed;
+            EXPECT_EQ(slotsOf(school, 1, u"1-1"_s),
+                      (std::vector<int>{slotIndex(1, 5), slotIndex(1, 6)}));
+            EXPECT_EQ(slotsOf(school, 1, u"1-2"_s).size(), 2u);
+            for (const int attempt : run.progress.attempts)
+                EXPECT_EQ(attempt, 1) << seed;
+        }
+    }
+    // Both classes free only in 5-6: no way of placing the two, and the message says so.
+    TestSchool school;
+    pairsOfOneTeacher(school, true);
+    // (Step 1 would refuse the school by its counts: the groups go in by hand.)
+    school.placeGroup(u"1-A"_s, 1, 1);
+    school.placeGroup(u"1-B"_s, 1, 3);
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        MakerRun run(school, seed);
+        EXPECT_EQ(run->run(2), StepResult::Failed) << seed;
+        const QString shown = run.answers.messages().last();
+        EXPECT_TRUE(
+            shown.contains(u"佐々木 の連続コマ 2 件は、どの組み合わせでも全部は入りません。"_s))
+            << shown.toStdString();
+        // Each start tried, with what holds it.
+        EXPECT_TRUE(shown.contains(u"\n  月1-2: 月1 1-A/選択 (佐藤)"_s) &&
+                    shown.contains(u"\n  月3-4: 月3 1-B/選択 (佐藤)"_s) &&
+                    shown.contains(u"\n  月5-6: 月5 佐々木 が "_s))
+            << shown.toStdString();
+    }
+}
+
+} // namespace

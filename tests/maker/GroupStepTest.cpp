@@ -77,7 +77,14 @@ TEST(GroupStep, AGroupThatNeverFitsIsCountedInItsLetterRow)
     }
     MakerRun run(school, 1);
     EXPECT_EQ(run->run(3), StepResult::Failed);
-    EXPECT_EQ(run.answers.messages(), QStringList{u"講師コマから始めて下さい。"_s});
+    // The message names the group and what holds each period of the week.
+    ASSERT_EQ(run.answers.messages().size(), 1);
+    const QStringList lines = run.answers.messages()[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 2 + 30);
+    EXPECT_EQ(lines[0], u"講師コマから始めて下さい。"_s);
+    EXPECT_EQ(lines[1], u"2-#C 行事 が入りませんでした (1001 回)。各時限の状況:"_s);
+    EXPECT_EQ(lines[2], u"  月1: 教員1 が ×"_s);
+    EXPECT_EQ(lines.last(), u"  金6: 教員1 が ×"_s);
     // 2-#C counts where 2-C would: row C of grade 2.
     EXPECT_EQ(run.state().groupFailures[3][2], 1001);
     EXPECT_EQ(run.state().Label1, u"1001"_s);

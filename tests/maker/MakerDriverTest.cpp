@@ -54,7 +54,8 @@ TEST(MakerDriver, StepMessagesAndClosing)
     run->chooseStep(3);
     EXPECT_EQ(run.state().Label6, u"同時展開コマを登録します"_s);
     run->execute();
-    EXPECT_EQ(run.state().Label6, u"同時展開コマを埋め込み中..."_s);
+    // Once the step has ended, the message says so.
+    EXPECT_EQ(run.state().Label6, u"同時展開コマの登録が終わりました。次は「単独コマ」です。"_s);
     run->work().state().SearchLevel = 4;
     run->close();
     EXPECT_EQ(run.state().SearchLevel, 0);

@@ -78,6 +78,32 @@ TEST_P(MakerOnSample, StepsOneToFiveKeepEveryRuleAndComplete)
     EXPECT_EQ(summary.placed, summary.lessons);
 }
 
+// Step 2 on the demo schools, run in order after step 1: each pair finds its place. The
+// demo's planted week keeps the pairs' day rule, and a teacher's pairs that one by one do not
+// fit are placed together.
+class PairsOnSample : public testing::TestWithParam<SampleCase>
+{
+};
+
+TEST_P(PairsOnSample, StepTwoPlacesEveryPairAfterStepOne)
+{
+    const SampleCase c = GetParam();
+    SampleFixture sample(c.preset, c.school);
+    ScriptedAnswers answers;
+    Maker maker(sample.ctx(), answers);
+    maker.setRandom(MakerRandom(c.run));
+    ASSERT_EQ(maker.run(1), StepResult::Success) << answers.messages().join(u'\n').toStdString();
+    EXPECT_EQ(maker.run(2), StepResult::Success) << answers.messages().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, PairsOnSample,
+    testing::Values(SampleCase{SamplePreset::Medium, 1, 1}, SampleCase{SamplePreset::Medium, 2, 2},
+                    SampleCase{SamplePreset::Medium, 3, 3}, SampleCase{SamplePreset::Medium, 8, 8},
+                    SampleCase{SamplePreset::Large, 1, 1}, SampleCase{SamplePreset::Large, 2, 2},
+                    SampleCase{SamplePreset::Large, 3, 3}),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(Small, MakerOnSample,
                          testing::Values(SampleCase{SamplePreset::Small, 1, 1},
                                          SampleCase{SamplePreset::Small, 1, 2},

@@ -405,7 +405,8 @@ TEST(SchoolChecker, FindsFaultsPlantedIntoASoundSchool)
                  for (const auto &[entry, times] : byEntry) {
                      if (times.size() != 2 || t.assign[entry].consecutive == 1)
                          continue;
-                     const int next = times[0] % 8 == 0 ? times[0] - 1 : times[0] + 1;
+                     // The period before, or after the first one: always within the day.
+                     const int next = times[0] % 8 == 1 ? times[0] + 1 : times[0] - 1;
                      std::swap(week.slot[next], week.slot[times[1]]);
                      return;
                  }

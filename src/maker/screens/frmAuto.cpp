@@ -95,6 +95,8 @@ public:
     {
         post([rows](frmAuto &s) { s.showFailures(rows); });
     }
+    // The bar follows the lessons as they are placed.
+    void timetableChanged() override { countWhenDue(100); }
 
 private:
     template <typename F> void post(F &&apply)
@@ -107,15 +109,23 @@ private:
         QMetaObject::invokeMethod(
             screen, [screen, apply = std::forward<F>(apply)] { apply(*screen); },
             Qt::QueuedConnection);
-        // Only the thread that runs the maker may read its files; while no run is on, that
-        // is the screen's own thread.
-        if (m_clock.elapsed() >= 250 && m_screen.m_maker) {
-            m_clock.restart();
-            const MakerSummary summary = summarizeTimetable(m_screen.m_maker->work().school(),
-                                                            m_screen.m_maker->work().timetable());
-            QMetaObject::invokeMethod(
-                screen, [screen, summary] { screen->showSummary(summary); }, Qt::QueuedConnection);
-        }
+        countWhenDue(250);
+    }
+
+    // Counts the lessons in the timetable and shows them, at most every `ms` milliseconds.
+    // Only the thread that runs the maker may read its files, so nothing is counted on the
+    // screen's thread here: it counts after each run itself.
+    void countWhenDue(qint64 ms)
+    {
+        frmAuto *screen = &m_screen;
+        if (QThread::currentThread() == screen->thread() || !m_screen.m_maker ||
+            m_clock.elapsed() < ms)
+            return;
+        m_clock.restart();
+        const MakerSummary summary = summarizeTimetable(m_screen.m_maker->work().school(),
+                                                        m_screen.m_maker->work().timetable());
+        QMetaObject::invokeMethod(
+            screen, [screen, summary] { screen->showSummary(summary); }, Qt::QueuedConnection);
     }
 
     frmAuto &m_screen;
@@ -475,6 +485,10 @@ void frmAuto::execute()
     readOptions();
     if (step == 2)
         m_frame1->hide();
+    // The finishing stage writes its week at once at the end: until then the bar shows that
+    // it is searching rather than a count that does not move.
+    m_searching = step == finishingStep();
+    showSummary(m_summary);
     setRunning(true);
     m_worker = QThread::create([this] { m_lastResult = m_maker->execute(); });
     connect(m_worker, &QThread::finished, this, &frmAuto::runDone, Qt::QueuedConnection);
@@ -497,6 +511,7 @@ void frmAuto::runDone()
     m_worker->wait();
     m_worker->deleteLater();
     m_worker = nullptr;
+    m_searching = false;
     setRunning(false);
     // The last queued texts have been shown before this call; the count comes last.
     const MakerState &st = m_maker->state();
@@ -530,8 +545,12 @@ void frmAuto::setRunning(bool running)
 void frmAuto::showSummary(const MakerSummary &summary)
 {
     m_summary = summary;
-    m_progress->setRange(0, std::max(1, summary.lessons));
-    m_progress->setValue(summary.placed);
+    if (m_searching) {
+        m_progress->setRange(0, 0);
+    } else {
+        m_progress->setRange(0, std::max(1, summary.lessons));
+        m_progress->setValue(summary.placed);
+    }
     m_placed->setText(u"%1 / %2 コマ（残り %3）"_s.arg(summary.placed)
                           .arg(summary.lessons)
                           .arg(summary.unplaced()));

@@ -96,6 +96,7 @@ private:
     MakerSummary m_summary;
     QList<FailureRow> m_failures;
     bool m_closeAfterRun = false;
+    bool m_searching = false; // the finishing stage runs: the bar shows it is busy
     std::atomic_bool m_destroying{false};
 
     QToolBar *m_toolbar = nullptr;

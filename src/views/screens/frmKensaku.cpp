@@ -9,6 +9,7 @@
 #include "ui/screens/BlockOtherWindows.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "views/screens/QualityPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -99,10 +101,25 @@ void frmKensaku::buildUi()
     m_sheet = new SheetGrid(this);
     m_sheet->setObjectName(u"Sheet"_s);
 
+    // The checks and the quality figures, each on a tab of its own.
+    auto *checks = new QWidget(this);
+    auto *checksLayout = new QVBoxLayout(checks);
+    checksLayout->setContentsMargins(0, 0, 0, 0);
+    checksLayout->addLayout(top);
+    checksLayout->addLayout(run);
+    checksLayout->addWidget(m_sheet, 1);
+    m_quality = new QualityPanel(*m_school, *m_timetable, this);
+    m_quality->setObjectName(u"quality"_s);
+    m_tabs = new QTabWidget(this);
+    m_tabs->addTab(checks, u"検索/修正(&K)"_s);
+    m_tabs->addTab(m_quality, u"時間割の質(&Q)"_s);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(run);
-    layout->addWidget(m_sheet, 1);
+    layout->addWidget(m_tabs, 1);
+    // The figures are of the timetable as it stands: corrections may have changed it.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_tabs->widget(index) == m_quality)
+            m_quality->recount();
+    });
 
     connect(m_combo1, &QComboBox::activated, this, [this] { runCheck(); });
     connect(m_command3, &QPushButton::clicked, this, [this] { runCheck(); });
@@ -179,6 +196,8 @@ void frmKensaku::setBusy(bool busy)
     m_progress->setVisible(busy);
     m_stop->setVisible(busy);
     m_stop->setEnabled(busy);
+    // The worker has the files to itself: the figures wait until it is done.
+    m_tabs->setTabEnabled(m_tabs->indexOf(m_quality), !busy);
     blockOtherWindows(this, busy);
 }
 

@@ -11,11 +11,13 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QThread;
 
 namespace soranowa {
 
 class AppContext;
+class QualityPanel;
 class RegularTimetable;
 class SchoolRecords;
 class SheetGrid;
@@ -41,6 +43,9 @@ public:
     QProgressBar *progressBar() const { return m_progress; }
     QLabel *statusLabel() const { return m_status; }
     SheetGrid *sheet() const { return m_sheet; }
+    QTabWidget *tabs() const { return m_tabs; }
+    // The tab of the quality figures.
+    QualityPanel *quality() const { return m_quality; }
     const QList<CheckRow> &rows() const { return m_rows; }
     bool isCorrecting() const { return m_worker != nullptr; }
 
@@ -89,6 +94,8 @@ private:
     QProgressBar *m_progress = nullptr;
     QLabel *m_status = nullptr;
     SheetGrid *m_sheet = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QualityPanel *m_quality = nullptr;
 };
 
 // Lets other screens open "検索/修正" (ScreenId::Checker).

@@ -124,6 +124,9 @@ TEST_F(frmAutoTest, StepOneRunsOnTheWorkerAndShowsWhatItPlaced)
     EXPECT_EQ(screen->progressBar()->value(), disk.placed);
     EXPECT_EQ(school.slot(3, 1, 1).code, u"1-A"_s);
     EXPECT_TRUE(screen->action(u"exe"_s)->isEnabled());
+    // The step message says that the step is over, and what comes next.
+    EXPECT_EQ(screen->label6()->text(),
+              u"講師と固定コマの登録が終わりました。次は「連続コマ」です。"_s);
 }
 
 TEST_F(frmAutoTest, AStoppedStepKeepsTheScreenAndTheFilesInStep)
@@ -171,6 +174,7 @@ TEST_F(frmAutoTest, AStoppedStepKeepsTheScreenAndTheFilesInStep)
     EXPECT_EQ(listed.contains(u"1-A"_s), school.slot(3, 1, 1).code == u"1-A"_s);
     EXPECT_EQ(school.slot(4, 2, 2).code, u"×"_s); // the closed period stays
     EXPECT_EQ(screen->label2()->text(), u"中止しました"_s);
+    EXPECT_EQ(screen->label6()->text(), u"講師と固定コマの登録を中止しました。"_s);
     EXPECT_TRUE(screen->action(u"exe"_s)->isEnabled());
     EXPECT_FALSE(screen->action(u"stop"_s)->isEnabled());
 }
@@ -191,12 +195,23 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
     QSignalSpy finished(screen.get(), &frmAuto::runFinished);
     test::ModalAnswerer answerer(QMessageBox::Ok);
     screen->action(u"exe"_s)->trigger();
+    // The stage writes its week at the end: until then the bar shows that it is busy.
+    const bool busyWhileRunning = screen->progressBar()->maximum() == 0;
     ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+    EXPECT_TRUE(busyWhileRunning);
     EXPECT_EQ(screen->lastResult(), StepResult::Success);
     const MakerSummary disk = onDisk();
     EXPECT_EQ(disk.unplaced(), 0);
     EXPECT_EQ(screen->shownSummary().placed, disk.placed);
+    EXPECT_EQ(screen->progressBar()->maximum(), disk.lessons);
     EXPECT_EQ(screen->progressBar()->value(), disk.placed);
+    // The counts of the result are of the same week as the total beside them: the two fixed
+    // groups the stage never moves stayed where they were.
+    EXPECT_EQ(screen->label2()->text().left(screen->label2()->text().indexOf(u"コマはそのまま"_s)),
+              u"成功！ (%1 コマ中 %2 "_s.arg(disk.lessons)
+                  .arg(screen->maker().lastCompletion().kept + 2));
+    EXPECT_EQ(screen->label6()->text(),
+              MakerTexts::StepEnded(frmAuto::finishingStep(), true, false));
 }
 
 TEST_F(frmAutoTest, FinishingExplainsAFixedGroupOnAClosedPeriodAndWritesNothing)

@@ -5,6 +5,7 @@
 #include "support/TestSchool.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "views/screens/QualityPanel.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +80,39 @@ TEST_F(frmKensakuTest, LoadRunsTheFirstCheck)
     EXPECT_EQ(sheet->colWidth(4), 0);
     EXPECT_TRUE(screen->correctButton()->isEnabled());
     EXPECT_TRUE(screen->printButton()->isEnabled());
+}
+
+TEST_F(frmKensakuTest, TheQualityTabCountsTheTimetableAsItStands)
+{
+    auto screen = open();
+    QualityPanel *quality = screen->quality();
+    screen->tabs()->setCurrentWidget(quality);
+    // 1-1's 数A (two lessons) meets on Wednesday only: no breach yet; 山田's Monday and
+    // Wednesday against none on the other days is one more than even.
+    SheetGrid *summary = quality->summary();
+    ASSERT_EQ(summary->rows(), QualityFigures::RuleCount + 2);
+    EXPECT_EQ(summary->textMatrix(QualityFigures::SubjectSpread + 1, 1), u"0"_s);
+    EXPECT_EQ(summary->textMatrix(QualityFigures::RuleCount + 1, 0), u"合計"_s);
+    EXPECT_EQ(summary->textMatrix(QualityFigures::RuleCount + 1, 1),
+              QString::number(quality->figures().total()));
+
+    // A second 数A lesson on Thursday: next to Wednesday. The tab shows it when it comes
+    // back into view.
+    school.place(3, 4, 1, u"1-1"_s);
+    screen->tabs()->setCurrentIndex(0);
+    screen->tabs()->setCurrentWidget(quality);
+    EXPECT_EQ(summary->textMatrix(QualityFigures::SubjectSpread + 1, 1), u"1"_s);
+    summary->setCurrentCell(QualityFigures::SubjectSpread + 1, 0);
+    EXPECT_EQ(quality->details()->rows(), 2);
+    EXPECT_EQ(quality->details()->textMatrix(1, 0), u"1-1"_s);
+    EXPECT_EQ(quality->details()->textMatrix(1, 1), u"数A"_s);
+    EXPECT_EQ(quality->details()->textMatrix(1, 3), u"水木"_s);
+
+    // The subject count is a setting: a two-lesson subject is still counted at 2.
+    quality->spreadBox()->setValue(2);
+    EXPECT_EQ(summary->textMatrix(QualityFigures::SubjectSpread + 1, 1), u"1"_s);
+    EXPECT_EQ(summary->textMatrix(QualityFigures::SubjectSpread + 1, 0),
+              QualityFigures::ruleTitle(QualityFigures::SubjectSpread, quality->figures().limits));
 }
 
 TEST_F(frmKensakuTest, EachCheckPresetsItsLevelAndColumns)
