@@ -149,6 +149,9 @@ void IniRead(SystemSettings &s, const ProfileFile &profile, const QString &progD
     s.SchoolAddress = r.text(M, u"所在地"_s, u"そらのわ市中央一丁目１番１号"_s);
     s.SchoolPhone = r.text(M, u"電話番号"_s, u"000-000-0000"_s);
     s.Principal = r.text(M, u"学校長"_s, QString());
+    s.Nendo = r.number(M, u"年度"_s, 0);
+    if (s.Nendo < 1900 || s.Nendo > 9999)
+        s.Nendo = 0;
 
     s.ClassCount[0] = 0;
     for (int g = 1; g <= 3; ++g) {
@@ -227,6 +230,7 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
     profile.setValue(M, u"所在地"_s, s.SchoolAddress);
     profile.setValue(M, u"電話番号"_s, s.SchoolPhone);
     profile.setValue(M, u"学校長"_s, s.Principal);
+    profile.setValue(M, u"年度"_s, numberValue(s.Nendo));
     const QString canonicalData = QFileInfo(s.DataDir).canonicalFilePath();
     const bool inProgramFolder =
         QDir::cleanPath(s.DataDir) == QDir::cleanPath(progDir) ||
