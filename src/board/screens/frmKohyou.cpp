@@ -530,7 +530,7 @@ void frmKohyou::lessonChosen(int index)
         return;
     const int day = m_sheet->col();
     const int period = m_sheet->row();
-    DialogInteraction ask(this, kCaption);
+    DialogInteraction ask(this, windowTitle());
     afterWrite(m_model.placeLesson(day, period, m_lessons[index], ask), day, period);
 }
 
@@ -565,7 +565,7 @@ void frmKohyou::overUnderCheck()
     QApplication::restoreOverrideCursor();
     teacherClicked(position < 0 ? 0 : position, true);
     if (position < 0)
-        QMessageBox::information(this, kCaption, PersonalTimetable::AllCheckedMessage());
+        QMessageBox::information(this, windowTitle(), PersonalTimetable::AllCheckedMessage());
 }
 
 // ---- printing ---------------------------------------------------------------------------
@@ -652,7 +652,7 @@ void frmKohyou::gridDropped(int sourceRow, int sourceCol, int row, int col)
 {
     if (!m_ctx.editEnabled())
         return;
-    DialogInteraction ask(this, kCaption);
+    DialogInteraction ask(this, windowTitle());
     const DropOutcome outcome = m_model.dropLesson(sourceCol, sourceRow, col, row, ask);
     switch (outcome.result) {
     case DropOutcome::Result::Ignored:
@@ -691,7 +691,7 @@ void frmKohyou::reload()
 void frmKohyou::warn(const QString &message)
 {
     if (!message.isEmpty())
-        QMessageBox::information(this, kCaption, message);
+        QMessageBox::information(this, windowTitle(), message);
 }
 
 } // namespace soranowa
