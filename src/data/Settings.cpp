@@ -230,7 +230,6 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
     profile.setValue(M, u"所在地"_s, s.SchoolAddress);
     profile.setValue(M, u"電話番号"_s, s.SchoolPhone);
     profile.setValue(M, u"学校長"_s, s.Principal);
-    profile.setValue(M, u"年度"_s, numberValue(s.Nendo));
     const QString canonicalData = QFileInfo(s.DataDir).canonicalFilePath();
     const bool inProgramFolder =
         QDir::cleanPath(s.DataDir) == QDir::cleanPath(progDir) ||
@@ -257,6 +256,8 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
         for (int n = 1; n <= 10; ++n)
             profile.setValue(M, numberedKey(gradeKey(g), n), s.ClassEnrol[n][g]);
     }
+    // Newer than the other keys: after them, so the file keeps the order it always had.
+    profile.setValue(M, u"年度"_s, numberValue(s.Nendo));
     const QString &K = kExamSection;
     profile.setValue(K, u"考査コード"_s, numberValue(s.KousaCode));
     profile.setValue(K, u"教師数"_s, numberValue(s.TeacherCount));
