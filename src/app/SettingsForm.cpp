@@ -3,8 +3,10 @@
 #include "core/AppContext.h"
 #include "data/FileNames.h"
 #include "data/Passwords.h"
+#include "data/ProfileFile.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
+#include "print/SchoolYear.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -200,10 +202,41 @@ std::optional<QString> enrolCellKey(const QString &text, char32_t key, bool fres
     return text + ch;
 }
 
+QStringList settingsCorrections(SystemSettings &s, const QString &progDir)
+{
+    const ProfileFile file = ProfileFile::load(joinPath(progDir, settingsFileName()));
+    const QString section = u"ケルノバ"_s;
+    QStringList said;
+    // A value that was there, and read as another number than the one in use now.
+    const auto check = [&](const QString &key, const QString &what, const QString &range,
+                           int inUse) {
+        if (!file.contains(section, key))
+            return;
+        const QString typed = file.value(section, key).trimmed();
+        bool whole = false;
+        int read = typed.toInt(&whole);
+        if (!whole)
+            read = LeadingNumber(typed);
+        if (typed.isEmpty() || read == inUse)
+            return;
+        said << u"%1「%2」は %3 ではないので %4 としました。"_s.arg(what, typed, range).arg(inUse);
+    };
+    for (int g = 1; g <= 3; ++g)
+        check(QString::number(g) + u"年"_s, u"%1年の学級数"_s.arg(g), u"1～12"_s, s.ClassCount[g]);
+    static const QString days = u"月火水木金土"_s;
+    if (s.PeriodCount[6] < 0 || s.PeriodCount[6] > 8)
+        s.PeriodCount[6] = 0;
+    for (int d = 1; d <= 6; ++d)
+        check(days.mid(d - 1, 1), days.mid(d - 1, 1) + u"曜日の時間数"_s,
+              d == 6 ? u"0～8"_s : u"1～8"_s, s.PeriodCount[d]);
+    return said;
+}
+
 SettingsForm settingsFormFrom(const SystemSettings &s)
 {
     SettingsForm f;
     f.school = {s.SchoolName, s.SchoolAddress, s.SchoolPhone, s.Principal, s.Katei, s.Gakka};
+    f.nendo = QString::number(schoolYear(s));
     for (int g = 1; g <= 3; ++g)
         f.gradeColor[g] = s.GradeColor[g];
     for (int d = 1; d <= 6; ++d)
@@ -232,6 +265,20 @@ QString dataFolderProblem(const QString &folder)
 
 namespace {
 
+// The typed school year: 0 for an empty box or the school year of today (the titles then
+// follow the date into the next year), -1 when it is no year.
+int typedNendo(const QString &typed)
+{
+    const QString t = Narrow(typed).trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int year = t.toInt(&ok);
+    if (!ok || year < 1900 || year > 9999)
+        return -1;
+    return year == schoolYearOf(QDate::currentDate()) ? 0 : year;
+}
+
 QString formProblem(const SettingsForm &form, const SystemSettings &s, const QString &progDir)
 {
     if (const QString problem = passwordFormProblem(form); !problem.isEmpty())
@@ -243,6 +290,9 @@ QString formProblem(const SettingsForm &form, const SystemSettings &s, const QSt
         if (!problem.isEmpty())
             return captions[i] + u"：\n"_s + problem;
     }
+    if (typedNendo(form.nendo) < 0)
+        return u"年度：\n「%1」は年度になっていません。西暦 4 桁で入力して下さい。"_s.arg(
+            form.nendo.trimmed());
     for (int n = 1; n <= kEnrolRows; ++n) {
         for (int g = 1; g <= 3; ++g) {
             const QString problem = settingTextProblem(form.enrol[n][g].trimmed());
@@ -307,6 +357,7 @@ SettingsStoreResult storeSettingsForm(AppContext &ctx, const SettingsForm &form)
     s.Principal = CleanStr(form.school[SettingsForm::Principal]);
     s.Katei = CleanStr(form.school[SettingsForm::Katei]);
     s.Gakka = CleanStr(form.school[SettingsForm::Gakka]);
+    s.Nendo = typedNendo(form.nendo);
     if (!form.newAdminPass.isEmpty())
         ctx.AdminPass = form.newAdminPass;
     s.DataDir = normalFolder(form.dataDir);
@@ -327,6 +378,7 @@ SettingsStoreResult storeSettingsForm(AppContext &ctx, const SettingsForm &form)
     error.clear();
     if (IniWrite(s, ctx.ProgDir, &error)) {
         IniRead(s, ctx.ProgDir);
+        result.corrections = settingsCorrections(s, ctx.ProgDir);
     } else {
         // Reading the old file back would undo every edit of this run; keep them and apply
         // the one limit the form can break.

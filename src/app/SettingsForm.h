@@ -88,6 +88,11 @@ std::optional<QString> periodCellKey(char32_t key);
 // nullopt when the key does nothing (or the text would grow past what the file keeps).
 std::optional<QString> enrolCellKey(const QString &text, char32_t key, bool freshCell);
 
+// What reading progDir's settings file corrected in s: class counts and periods per day
+// outside their ranges, which take their defaults, and a Saturday beyond 0..8, which is
+// corrected here to 0. One sentence each, for the user; empty when the file was sound.
+QStringList settingsCorrections(SystemSettings &s, const QString &progDir);
+
 // The edits the screen keeps until "更新".
 struct SettingsForm
 {
@@ -103,6 +108,8 @@ struct SettingsForm
         FieldCount
     };
     std::array<QString, FieldCount> school;
+    // 年度 of the titles as typed; the school year of today means "follow the date".
+    QString nendo;
     std::array<int32_t, 4> gradeColor{};          // [1..3]
     std::array<QString, 7> periods;               // [1..6] Monday..Saturday, as typed
     std::array<std::array<QString, 4>, 11> enrol; // [class 1..10][grade 1..3]
@@ -128,6 +135,7 @@ struct SettingsStoreResult
     QStringList errors;          // messages for the user, the form's problem or failed writes
     bool dataDirChanged = false; // the data folder differs from the one before
     QString status;              // for the status bar: what was saved
+    QStringList corrections;     // values that reading the file back corrected
 };
 
 // Why the passwords of the form cannot be taken (a new password and its repetition differ),

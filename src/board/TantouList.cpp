@@ -4,6 +4,7 @@
 #include "board/SchoolRecords.h"
 #include "core/AppContext.h"
 #include "data/TextUtil.h"
+#include "print/SchoolYear.h"
 
 #include <algorithm>
 #include <map>
@@ -240,7 +241,7 @@ int TantouList::cardPosition(int record) const
 
 QString TantouList::printTitle() const
 {
-    return AppContext::NendoLabel() + gradeItems()[m_grade - 1] + caption();
+    return NendoLabel(m_school.settings()) + gradeItems()[m_grade - 1] + caption();
 }
 
 } // namespace soranowa

@@ -293,11 +293,13 @@ QString Calendar::caption(int row, int column) const
     const CalendarCell &c = m_cells[row][column];
     if (!c.date.isValid())
         return {};
+    // A holiday says which one after the date.
+    const QString holiday = c.holiday.isEmpty() ? QString() : u"  "_s + c.holiday;
     if (c.inMonth)
         return yearLabel(m_year) + monthLabel(m_month) + c.text + u"日("_s +
-               weekdayHeading(column) + u')';
+               weekdayHeading(column) + u')' + holiday;
     // The year of the day itself: a day of January shown under December belongs to the next.
-    return yearLabel(c.date.year()) + c.text + u'(' + weekdayHeading(column) + u')';
+    return yearLabel(c.date.year()) + c.text + u'(' + weekdayHeading(column) + u')' + holiday;
 }
 
 QString Calendar::yearLabel(int year)

@@ -9,6 +9,7 @@
 #include "cli/Command.h"
 #include "core/AppContext.h"
 #include "lessons/GroupEditor.h"
+#include "lessons/Meetings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,8 +20,9 @@ int runGroups(const Invocation &inv)
 {
     const QStringList words = inv.positional({u"grade"_s});
     const QString sub = words.value(0);
-    if (sub != u"list"_s && sub != u"show"_s && sub != u"place"_s && sub != u"unplace"_s) {
-        inv.err << u"groups list [--grade G] | show CODE | place CODE | unplace CODE\n"_s;
+    if (sub != u"list"_s && sub != u"show"_s && sub != u"place"_s && sub != u"unplace"_s &&
+        sub != u"relabel"_s) {
+        inv.err << u"groups list [--grade G] | show CODE | place CODE | unplace CODE | relabel\n"_s;
         return 2;
     }
     AppContext ctx;
@@ -30,6 +32,17 @@ int runGroups(const Invocation &inv)
     SchoolRecords records(ctx);
     RegularTimetable timetable(ctx);
     GroupEditor editor(records);
+    if (sub == u"relabel"_s) {
+        Meetings meetings(records);
+        QString error;
+        const int changed = meetings.renameGroupLabels(timetable, &error);
+        if (changed < 0) {
+            inv.err << error << u'\n';
+            return 1;
+        }
+        inv.out << groupRelabelMessage(changed) << u'\n';
+        return 0;
+    }
     if (sub == u"list"_s) {
         const auto grade = intOption(inv, u"grade"_s, 0, 3, 0);
         if (!grade)
@@ -93,16 +106,19 @@ int runGroups(const Invocation &inv)
 }
 
 const Registrar registrar(
-    {u"groups"_s, u"simultaneous-expansion groups: list, show, place, unplace"_s,
+    {u"groups"_s, u"simultaneous-expansion groups: list, show, place, unplace, relabel"_s,
      u"soranowa-cli [--prog-dir DIR] groups list [--grade G]\n"
      u"soranowa-cli [--prog-dir DIR] groups show CODE\n"
      u"soranowa-cli [--prog-dir DIR] groups place CODE\n"
-     u"soranowa-cli [--prog-dir DIR] groups unplace CODE\n\n"
+     u"soranowa-cli [--prog-dir DIR] groups unplace CODE\n"
+     u"soranowa-cli [--prog-dir DIR] groups relabel\n\n"
      u"list prints the groups with lessons (all grades, or grade G) as the group editor's list.\n"
      u"place is the editor's コマ入れ: the group is taken out of the regular timetable and put\n"
      u"in at its fixed days and periods for every teacher of the group, after every slot was\n"
      u"checked; a conflict is reported and the timetable is left as it was.\n"
-     u"unplace is 時間割削除: every slot holding the group's code is emptied."_s,
+     u"unplace is 時間割削除: every slot holding the group's code is emptied.\n"
+     u"relabel is 同時展開コマの担当科目名の修正: every group lesson in the timetable gets the\n"
+     u"subject of its teacher's entry for the group as its label."_s,
      runGroups});
 
 } // namespace

@@ -23,11 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace soranowa::cli {
 namespace {
 
-QString slotHeading(const ExamLayout &, int k)
-{
-    return u"第%1日%2限"_s.arg(dayOfSlot(k)).arg(periodOfSlot(k));
-}
-
 // The exam of --exam (default: the current exam of the settings), opened.
 bool openExam(Proctoring &book, const Invocation &inv)
 {
@@ -81,7 +76,7 @@ int runShow(Proctoring &book, const Invocation &inv)
     for (int k = 0; k < kExamSlots; ++k) {
         if (l.slotShown(k)) {
             shown << k;
-            head << slotHeading(l, k);
+            head << examSlotHeading(k);
         }
     }
     head << u"計"_s << u"累計"_s;
@@ -97,52 +92,9 @@ int runShow(Proctoring &book, const Invocation &inv)
     return 0;
 }
 
-// Problems of the current exam's table, one line each.
-QStringList checkTable(Proctoring &book)
-{
-    QStringList problems;
-    const int e = book.KousaCode();
-    const ExamLayout &l = book.exam();
-    std::map<std::pair<int, QString>, QStringList> who;
-    for (int r : book.proctorRecords()) {
-        const int id = book.staffIdOfRecord(r);
-        const KantokuRec rec = book.record(id);
-        const QString name = book.nameOfRecord(r);
-        if (rec.exam[e].count != CountCalc(rec, e))
-            problems << u"%1: 計 %2 が監督数 %3 と合いません"_s.arg(name)
-                            .arg(rec.exam[e].count)
-                            .arg(CountCalc(rec, e));
-        if (rec.total != TotalCalc(rec))
-            problems << u"%1: 累計 %2 が %3 と合いません"_s.arg(name).arg(rec.total).arg(
-                TotalCalc(rec));
-        for (int k = 0; k < kExamSlots; ++k) {
-            const QString cell = rec.exam[e].cell[k];
-            if (!looksLikeRoom(cell))
-                continue;
-            if (book.roomOfText(cell) == 0)
-                problems << u"%1 %2: [%3] は、登録されていない教室です。"_s.arg(
-                    name, slotHeading(l, k), cell);
-            who[{k, cell}] << name;
-        }
-    }
-    for (const auto &[key, names] : who) {
-        if (names.size() > 1)
-            problems << u"%1 %2: 監督が重複しています (%3)"_s.arg(slotHeading(l, key.first),
-                                                                  key.second, names.join(u"、"_s));
-    }
-    for (int k = 0; k < l.ExamDays * kSlotsPerDay; ++k) {
-        for (int n = 1; n <= kExamRooms; ++n) {
-            if (l.roomShown(n) && l.used(n, k) && !who.count({k, book.roomText(n)}))
-                problems << u"%1 %2: 監督が決まっていません"_s.arg(slotHeading(l, k),
-                                                                   book.roomText(n));
-        }
-    }
-    return problems;
-}
-
 int runCheck(Proctoring &book, const Invocation &inv)
 {
-    const QStringList problems = checkTable(book);
+    const QStringList problems = book.checkTable();
     for (const QString &p : problems)
         inv.out << p << u'\n';
     inv.out << book.examName(book.KousaCode()) << u": 問題 "_s << problems.size() << u" 件\n"_s;

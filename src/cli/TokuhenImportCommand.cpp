@@ -46,8 +46,7 @@ int runImport(const Invocation &inv)
         inv.err << r.error << u'\n';
         return 1;
     }
-    inv.out << u"通常時間割からの取り込みをしました (%1 コマ, %2 人)。\n"_s.arg(r.slotsCopied)
-                   .arg(r.weeksWritten);
+    inv.out << importSummary(r) << u'\n';
     return 0;
 }
 

@@ -149,6 +149,9 @@ void IniRead(SystemSettings &s, const ProfileFile &profile, const QString &progD
     s.SchoolAddress = r.text(M, u"所在地"_s, u"そらのわ市中央一丁目１番１号"_s);
     s.SchoolPhone = r.text(M, u"電話番号"_s, u"000-000-0000"_s);
     s.Principal = r.text(M, u"学校長"_s, QString());
+    s.Nendo = r.number(M, u"年度"_s, 0);
+    if (s.Nendo < 1900 || s.Nendo > 9999)
+        s.Nendo = 0;
 
     s.ClassCount[0] = 0;
     for (int g = 1; g <= 3; ++g) {
@@ -253,6 +256,8 @@ bool IniWrite(SystemSettings &s, const QString &progDir, QString *error)
         for (int n = 1; n <= 10; ++n)
             profile.setValue(M, numberedKey(gradeKey(g), n), s.ClassEnrol[n][g]);
     }
+    // Newer than the other keys: after them, so the file keeps the order it always had.
+    profile.setValue(M, u"年度"_s, numberValue(s.Nendo));
     const QString &K = kExamSection;
     profile.setValue(K, u"考査コード"_s, numberValue(s.KousaCode));
     profile.setValue(K, u"教師数"_s, numberValue(s.TeacherCount));

@@ -24,6 +24,7 @@ struct SystemSettings
     QString SchoolAddress;
     QString SchoolPhone;
     QString Principal;
+    int Nendo = 0;   // 年度 at the start of titles; 0: the school year of today
     QString DataDir; // with a trailing "/"; the program folder when the key is empty
     int KyoukaCount = 0;
     std::array<int, 4> ClassCount{};  // [1..3] per grade, [0] their sum

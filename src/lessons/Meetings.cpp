@@ -237,6 +237,13 @@ QList<Meetings::Rename> Meetings::renameSingleClassLabels(TimetableSource &timet
     return renamed;
 }
 
+QString groupRelabelMessage(int changed)
+{
+    if (changed == 0)
+        return u"同時展開コマの担当科目名はすべて正しく、修正はありませんでした。"_s;
+    return u"同時展開コマの担当科目名を %1 コマ修正しました。"_s.arg(changed);
+}
+
 int Meetings::renameGroupLabels(TimetableSource &timetable, QString *error)
 {
     WeekTransaction tx(timetable);

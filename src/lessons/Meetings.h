@@ -9,6 +9,9 @@ namespace soranowa {
 class SchoolRecords;
 class TimetableSource;
 
+// What the group correction tells when it has run: how many slots it changed.
+QString groupRelabelMessage(int changed);
+
 // Meetings, long homerooms and other named items written into the timetable of chosen staff,
 // the search for periods at which they are free, and the two subject-name corrections.
 class Meetings

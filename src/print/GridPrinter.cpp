@@ -282,6 +282,72 @@ int GridPrinter::GridPrint()
         }
     }
     PageHead(page);
+    return printFootLines(page, rowsOnPage(page));
+}
+
+QPointF GridPrinter::datePosition(const QString &mainLine, const QString &secondLine)
+{
+    const double charPt = m_metrics.CharW * kCellWidthPt;
+    const double linePt = m_metrics.LineH * kCellHeightPt;
+    // The title block as printed: each line's box from its top-left corner.
+    QList<QRectF> title;
+    if (!mainLine.isEmpty()) {
+        m_surface.setFont({m_settings.TitleFont, m_settings.TitleFontSize, false, false});
+        title << QRectF(point(0, 0),
+                        QSizeF(m_surface.textWidth(mainLine), m_surface.textHeight(mainLine)));
+    }
+    if (!secondLine.isEmpty()) {
+        m_surface.setFont({m_settings.PrintFont, m_settings.TitleFontSize * 0.9, false, false});
+        title << QRectF(point(0, 1),
+                        QSizeF(m_surface.textWidth(secondLine), m_surface.textHeight(secondLine)));
+    }
+    setTableFont(m_settings.PrintFontSize * 0.8, false);
+    const QSizeF dateSize(m_surface.textWidth(m_settings.PrintDate),
+                          m_surface.textHeight(m_settings.PrintDate));
+    const auto clear = [&](QPointF at) {
+        // A small gap keeps the two apart on paper, not only in arithmetic.
+        const QRectF date = QRectF(at, dateSize).adjusted(-charPt, 0, 0, 0);
+        return std::none_of(title.begin(), title.end(),
+                            [&date](const QRectF &box) { return box.intersects(date); });
+    };
+
+    // Ending at the table's right edge, or at the edge of the paper when the table is wider.
+    double end = rightEdge();
+    if (m_metrics.PageWidth > 0)
+        end = std::min(end, m_metrics.PageWidth - m_settings.LeftMargin);
+    const QPointF usual = point(end - 0.8 * m_settings.PrintDate.size(), 1);
+    if (clear(usual) || charPt <= 0 || linePt <= 0)
+        return usual;
+    if (m_metrics.PageWidth > 0) {
+        const double paperEnd = m_metrics.PageWidth - m_settings.LeftMargin;
+        const QPointF right = point(paperEnd - dateSize.width() / charPt, 1);
+        if (clear(right))
+            return right;
+    }
+    const QPointF above = point(end - dateSize.width() / charPt, -1);
+    if (m_settings.TopMargin >= 1 && clear(above))
+        return above;
+    // No room beside or above the title: on line 1 after the title's end, even past the edge.
+    const double afterTitle = title.isEmpty() ? 0 : title.last().right() / charPt + 1;
+    return QPointF(std::max(usual.x(), point(afterTitle, 1).x()), usual.y());
+}
+
+int GridPrinter::printFootLines(int page, int rows)
+{
+    if (m_job.FootLines.isEmpty())
+        return page;
+    double line = 2 + m_headLines + rows * m_rowLines + 0.5;
+    setTableFont(m_settings.PrintFontSize, false);
+    if (m_settings.TopMargin + line + m_job.FootLines.size() > m_metrics.PageLines) {
+        m_surface.newPage();
+        ++page;
+        line = 0;
+    }
+    for (const QString &text : m_job.FootLines) {
+        if (!isBlank(text))
+            m_surface.drawText(point(0, line), text);
+        line += 1;
+    }
     return page;
 }
 
@@ -336,15 +402,10 @@ void GridPrinter::PageHead(int page)
         setTableFont(m_settings.PrintFontSize, false);
     }
 
-    // Date, ending at the table's right edge, or at the edge of the paper when the table is
-    // wider than that.
     if (m_settings.DateInsert && !m_settings.PrintDate.isEmpty()) {
+        const QPointF at = datePosition(mainLine, secondLine);
         setTableFont(m_settings.PrintFontSize * 0.8, false);
-        double end = rightEdge();
-        if (m_metrics.PageWidth > 0)
-            end = std::min(end, m_metrics.PageWidth - m_settings.LeftMargin);
-        const double u = end - 0.8 * m_settings.PrintDate.size();
-        m_surface.drawText(point(u, 1), m_settings.PrintDate);
+        m_surface.drawText(at, m_settings.PrintDate);
     }
 
     // Frame and column rules.

@@ -93,6 +93,11 @@ private:
         QString text;
     };
 
+    // Where the date goes: at line 1 ending at the table's right edge, unless the title block
+    // is there; then at the paper's right edge, or above the title in the top margin.
+    QPointF datePosition(const QString &mainLine, const QString &secondLine);
+    // Returns the last page, which is a new one when the lines do not fit under the table.
+    int printFootLines(int page, int rows);
     Fitted fitBodyLine(int c, const QString &line, bool boldItalic) const;
     Fitted fitHeadingLine(int c, const QString &line, bool boldItalic) const;
     void setTableFont(double size, bool boldItalic);

@@ -80,6 +80,7 @@ void PrintJob::clearContent()
     m_colRule.clear();
     m_rowRule.clear();
     m_rowLineSkip.clear();
+    FootLines.clear();
     HeadAsIs = false;
 }
 

@@ -28,6 +28,9 @@ public:
     int LastRow = 0;
     QList<double> PrintColWidth; // in character widths, columns 0..LastCol
     bool HeadAsIs = false;       // headings printed unchanged: no wrapping, fitting or alignment
+    // Lines printed under the table of the last page, half a line below its frame, from the
+    // left margin (a lesson card's total and memo). Content: clearContent empties them.
+    QStringList FootLines;
 
     // Width of column c, 0 for a column without one.
     double colWidth(int c) const;

@@ -60,9 +60,10 @@ QString mergeTeacher(const QString &cell, const QString &teacher, bool append)
 
 QStringList coverSubjects(const TantouList &list)
 {
+    // A subject taught by several teachers has a row each; the list offers it once.
     QStringList subjects;
     for (const TantouListRow &row : list.rows()) {
-        if (row.visible)
+        if (row.visible && !row.line.trimmed().isEmpty() && !subjects.contains(row.line))
             subjects << row.line;
     }
     return subjects;
@@ -71,22 +72,24 @@ QStringList coverSubjects(const TantouList &list)
 void applySubjectTeachers(QList<CoverRow> &rows, const TantouList &list, const QString &subject,
                           bool append)
 {
-    const TantouListRow *found = nullptr;
+    QList<const TantouListRow *> found;
     for (const TantouListRow &row : list.rows()) {
-        if (row.line == subject) {
-            found = &row;
-            break;
-        }
+        if (row.line == subject)
+            found << &row;
     }
-    if (!found)
+    if (found.isEmpty())
         return;
     for (CoverRow &row : rows) {
         row.setter = false;
         const int n = LeadingNumber(row.cls);
-        if (n < 1 || n >= int(found->cells.size()))
+        if (n < 1 || n >= int(found.first()->cells.size()))
             continue;
-        // The name alone: a group's letter is no part of who is in charge.
-        row.teacher = mergeTeacher(row.teacher, CleanStr(found->cells[size_t(n)].name), append);
+        // Every teacher of the subject in the class is in charge, not only the first; the
+        // name alone, as a group's letter is no part of who is in charge.
+        QString teacher = append ? row.teacher : QString();
+        for (const TantouListRow *subjectRow : std::as_const(found))
+            teacher = mergeTeacher(teacher, CleanStr(subjectRow->cells[size_t(n)].name), true);
+        row.teacher = teacher;
     }
 }
 
@@ -251,7 +254,8 @@ void drawAnswerCover(PrintSurface &surface, const PrintSettings &settings, const
     d.line(40, 7.5, 65, 7.5);
     d.box(0, 45, 33, 51);
     d.line(0, 48, 33, 48);
-    d.line(11, 45, 11, 51);
+    // The rule after 監督者 ends at its own row: below it, the binding line runs through.
+    d.line(11, 45, 11, 48);
     d.line(13, 5, 13, 19);
     d.box(30, 22, 65, 34);
     for (double r : {24.0, 26.0, 28.0, 30.0, 32.0})

@@ -7,6 +7,7 @@
 #include "data/TextUtil.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -471,6 +472,67 @@ bool Proctoring::KantokuInit()
     return ok;
 }
 
+namespace {
+
+constexpr int kShortNameWidth = 6;
+
+// Family and given name: the family name ends at the first blank (narrow or wide).
+std::pair<QString, QString> splitName(const QString &name)
+{
+    const QString t = name.trimmed();
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == u' ' || t[i] == u'　')
+            return {t.left(i), t.mid(i + 1).trimmed()};
+    }
+    return {t, QString()};
+}
+
+} // namespace
+
+QStringList distinctShortNames(const QList<StaffName> &staff)
+{
+    QStringList names;
+    for (const StaffName &s : staff)
+        names << LeftByte(s.name, kShortNameWidth).trimmed();
+    const auto collide = [&names](qsizetype i) {
+        return !names[i].isEmpty() && names.count(names[i]) > 1;
+    };
+    QList<qsizetype> clashing;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (collide(i))
+            clashing << i;
+    // The given name's first character first: it reads as a name.
+    for (qsizetype i : std::as_const(clashing)) {
+        const auto [family, given] = splitName(staff[i].name);
+        if (given.isEmpty())
+            continue;
+        const QString first = given.left(given[0].isHighSurrogate() ? 2 : 1);
+        names[i] = LeftByte(family, kShortNameWidth - ByteLen(first)).trimmed() + first;
+    }
+    QList<qsizetype> still;
+    for (qsizetype i : std::as_const(clashing))
+        if (collide(i))
+            still << i;
+    for (qsizetype i : std::as_const(still)) {
+        const QString number = QString::number(staff[i].id);
+        names[i] = LeftByte(names[i], kShortNameWidth - ByteLen(number)).trimmed() + number;
+    }
+    return names;
+}
+
+std::array<QString, 101> Proctoring::shortNames() const
+{
+    const QList<int> records = proctorRecords();
+    QList<StaffName> staff;
+    for (int r : records)
+        staff.append({staffIdOfRecord(r), nameOfRecord(r)});
+    const QStringList names = distinctShortNames(staff);
+    std::array<QString, 101> byRecord;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        byRecord[size_t(records[i])] = names[i];
+    return byRecord;
+}
+
 Proctoring::RoomView Proctoring::roomView() const
 {
     RoomView view;
@@ -479,6 +541,7 @@ Proctoring::RoomView Proctoring::roomView() const
     std::array<QString, kExamRooms + 1> headings;
     for (int n = 1; n <= kExamRooms; ++n)
         headings[n] = m_layout.roomShown(n) ? roomKey(m_rooms[n]) : QString();
+    const auto names = shortNames();
     for (int k = 0; k < m_layout.ExamDays * kSlotsPerDay; ++k) {
         for (int r : proctorRecords()) {
             const QString key = roomKey(record(staffIdOfRecord(r)).exam[m_code].cell[k]);
@@ -489,12 +552,60 @@ Proctoring::RoomView Proctoring::roomView() const
                     QString &cell = view[n][k];
                     if (!cell.isEmpty())
                         cell += u'\n';
-                    cell += LeftByte(nameOfRecord(r), 6).trimmed();
+                    cell += names[size_t(r)];
                 }
             }
         }
     }
     return view;
+}
+
+QString examSlotHeading(int k)
+{
+    return u"第%1日%2限"_s.arg(dayOfSlot(k)).arg(periodOfSlot(k));
+}
+
+QStringList Proctoring::checkTable() const
+{
+    QStringList problems;
+    const int e = KousaCode();
+    if (e < 0)
+        return problems;
+    const ExamLayout &l = exam();
+    std::map<std::pair<int, QString>, QStringList> who;
+    for (int r : proctorRecords()) {
+        const int id = staffIdOfRecord(r);
+        const KantokuRec rec = record(id);
+        const QString name = nameOfRecord(r);
+        if (rec.exam[e].count != CountCalc(rec, e))
+            problems << u"%1: 計 %2 が監督数 %3 と合いません"_s.arg(name)
+                            .arg(rec.exam[e].count)
+                            .arg(CountCalc(rec, e));
+        if (rec.total != TotalCalc(rec))
+            problems << u"%1: 累計 %2 が %3 と合いません"_s.arg(name).arg(rec.total).arg(
+                TotalCalc(rec));
+        for (int k = 0; k < kExamSlots; ++k) {
+            const QString cell = rec.exam[e].cell[k];
+            if (!looksLikeRoom(cell))
+                continue;
+            if (roomOfText(cell) == 0)
+                problems << u"%1 %2: [%3] は、登録されていない教室です。"_s.arg(
+                    name, examSlotHeading(k), cell);
+            who[{k, cell}] << name;
+        }
+    }
+    for (const auto &[key, names] : who) {
+        if (names.size() > 1)
+            problems << u"%1 %2: 監督が重複しています (%3)"_s.arg(examSlotHeading(key.first),
+                                                                  key.second, names.join(u"、"_s));
+    }
+    for (int k = 0; k < l.ExamDays * kSlotsPerDay; ++k) {
+        for (int n = 1; n <= kExamRooms; ++n) {
+            if (l.roomShown(n) && l.used(n, k) && !who.count({k, roomText(n)}))
+                problems << u"%1 %2: 監督が決まっていません"_s.arg(examSlotHeading(k), roomText(n));
+        }
+    }
+    return problems;
 }
 
 int Proctoring::busyCells(const KantokuRec &rec, int day) const

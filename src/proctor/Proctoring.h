@@ -102,6 +102,8 @@ public:
     QList<int> proctorRecords() const;
     int staffIdOfRecord(int record) const;
     QString nameOfRecord(int record) const;
+    // The six-column names of the members, told apart (distinctShortNames), by record.
+    std::array<QString, 101> shortNames() const;
     KantokuRec record(int staffId) const;
     // Recomputes the current exam's count and the total, then writes.
     bool writeRecord(int staffId, KantokuRec &rec);
@@ -134,6 +136,11 @@ public:
     using RoomView = std::array<std::array<QString, kExamSlots>, kExamRooms + 1>;
     RoomView roomView() const;
 
+    // データチェック of the whole table of the current exam, one line a problem: counts that do
+    // not add up, texts that are no registered room, rooms proctored twice in a period and
+    // rooms in use without a proctor.
+    QStringList checkTable() const;
+
     // Cells a member does something in, of the current exam, on day d within its periods.
     int busyCells(const KantokuRec &rec, int day) const;
 
@@ -158,6 +165,22 @@ private:
     QStringList m_problems;
     QString m_error;
 };
+
+// "第2日3限": slot index k of an exam.
+QString examSlotHeading(int k);
+
+// A staff member as the proctoring lists name them.
+struct StaffName
+{
+    int id = 0;
+    QString name;
+};
+
+// The names cut to six display columns, as the room view and the covers show them, told
+// apart: where cut names collide (安藤 x 4), the family name is followed by the first
+// character of the given name (安藤健), and where that still collides, by the staff number
+// (安藤12). In the order given.
+QStringList distinctShortNames(const QList<StaffName> &staff);
 
 // "1" followed by the rest of the text with blanks around it removed: how a cell and a room
 // heading are matched in the room view.

@@ -1,7 +1,7 @@
 #include "special/WeekImport.h"
 
+#include "board/LessonCodes.h"
 #include "data/Transaction.h"
-
 #include "board/TimetableSource.h"
 #include "data/Records.h"
 #include "data/TextUtil.h"
@@ -64,6 +64,14 @@ void ImportMapping::mapDay(const SpecialTimetableSettings &s, int day, int weekd
         slot[slotIndex(day, p)] = p <= s.TokuPeriods[day] ? Row{weekday, p} : Row{};
 }
 
+QString importSummary(const ImportResult &result)
+{
+    if (result.lessonsTaken == 0)
+        return u"取り込む授業はありませんでした。"_s;
+    return u"%1 人の %2 コマの授業を取り込みました。"_s.arg(result.teachersTaught)
+        .arg(result.lessonsTaken);
+}
+
 ImportResult importRegular(const TimetableSource &regular, TimetableSource &special,
                            const SpecialTimetableSettings &s, const ImportMapping &mapping,
                            bool overwrite)
@@ -75,6 +83,7 @@ ImportResult importRegular(const TimetableSource &regular, TimetableSource &spec
         const Week from = regular.week(staff);
         Week to = special.week(staff);
         int changed = 0;
+        int lessons = 0;
         for (int d = 1; d <= s.TokuDays && d <= kTokuMaxDays; ++d) {
             for (int p = 1; p <= s.TokuPeriods[d]; ++p) {
                 const int k = slotIndex(d, p);
@@ -86,6 +95,8 @@ ImportResult importRegular(const TimetableSource &regular, TimetableSource &spec
                     row.period > regular.periodCount(row.weekday))
                     continue;
                 const TableSlot &source = from.slot[slotIndex(row.weekday, row.period)];
+                if (isLessonCode(source.code))
+                    ++lessons;
                 if (target.code != source.code || target.label != source.label ||
                     target.fixed != source.fixed) {
                     target = source;
@@ -93,6 +104,8 @@ ImportResult importRegular(const TimetableSource &regular, TimetableSource &spec
                 }
             }
         }
+        result.lessonsTaken += lessons;
+        result.teachersTaught += lessons > 0 ? 1 : 0;
         if (changed == 0)
             continue;
         if (!special.writeWeek(staff, to)) {

@@ -47,7 +47,14 @@ struct ImportResult
     QString error;        // why a week could not be written
     int slotsCopied = 0;  // special slots that changed
     int weeksWritten = 0; // teachers whose special week changed
+    // What the user is told: the lessons now in the special periods taken from the regular
+    // ones, and the teachers who have them.
+    int lessonsTaken = 0;
+    int teachersTaught = 0;
 };
+
+// "61 人の 1200 コマの授業を取り込みました。"
+QString importSummary(const ImportResult &result);
 
 // The import of frmTrs: for every teacher, each shown special period (day 1..TokuDays,
 // period 1..TokuPeriods) with a complete mapping takes code, label and fixed flag of its

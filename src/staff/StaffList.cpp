@@ -4,6 +4,7 @@
 #include "data/TextFiles.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "staff/StaffClubs.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ StaffList StaffList::build(Kind kind, const AppContext &ctx)
     StaffList list;
     list.m_kind = kind;
     list.m_schoolName = ctx.settings.SchoolName;
+    list.m_nendo = NendoLabel(ctx.settings);
     if (kind == Kind::ClubAdvisors)
         list.buildClubAdvisors(ctx);
     else
@@ -56,13 +58,13 @@ QString StaffList::caption() const
 
 QString StaffList::printTitle() const
 {
-    return AppContext::NendoLabel() + u' ' + m_schoolName +
+    return m_nendo + u' ' + m_schoolName +
            (m_kind == Kind::ClubAdvisors ? u"部活顧問一覧表"_s : u"校内分掌一覧表"_s);
 }
 
 QString StaffList::copyTitle() const
 {
-    return AppContext::NendoLabel() + u' ' + m_schoolName +
+    return m_nendo + u' ' + m_schoolName +
            (m_kind == Kind::ClubAdvisors ? u"部活動顧問一覧表"_s : u"校務分掌一覧表"_s);
 }
 

@@ -55,6 +55,7 @@ private:
 
     Kind m_kind = Kind::ClubAdvisors;
     QString m_schoolName;
+    QString m_nendo; // "2024年度 "
     QStringList m_headings;
     QList<double> m_colUnits;
     double m_rowUnits = 1;

@@ -4,6 +4,7 @@
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "staff/StaffClubs.h"
 #include "staff/StaffColumns.h"
 
@@ -327,7 +328,8 @@ bool StaffMaster::deleteRow(int row)
 void StaffMaster::rowsSorted()
 {
     m_table.setRows(teacherCount() + 1);
-    renumber(true);
+    // NO counts the rows as they now stand, as after an insert or a delete.
+    renumber(false);
     m_changed = true;
 }
 
@@ -611,7 +613,7 @@ bool StaffMaster::columnUnused(int col) const
 
 QString StaffMaster::tableTitle() const
 {
-    return AppContext::NendoLabel() + u' ' + m_ctx.settings.SchoolName + u"職員一覧表"_s;
+    return NendoLabel(m_ctx.settings) + u' ' + m_ctx.settings.SchoolName + u"職員一覧表"_s;
 }
 
 void StaffMaster::shapePrintJob(PrintJob &job, const QList<double> &colUnits) const

@@ -72,9 +72,9 @@ double byClassColumnWidth(int column)
 
 // ---- Class overview by weekday ------------------------------------------------------------
 
-void shapeByWeekday(const ClassOverview &view, PrintJob &job)
+void shapeByWeekday(const ClassOverview &view, const QString &nendo, PrintJob &job)
 {
-    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.special());
+    job.PrintTitle = nendo + ClassOverview::caption(view.special());
     job.HeadLines = 1;
     job.RowLines = 1;
     job.LastRow = view.rowCount() - 1;
@@ -122,9 +122,10 @@ void fillByWeekday(const ClassOverview &view, PrintJob &job)
 
 // ---- Class overview by class ---------------------------------------------------------------
 
-void shapeByClass(const ClassOverview &view, const ClassByClassGrid &grid, PrintJob &job)
+void shapeByClass(const ClassOverview &view, const ClassByClassGrid &grid, const QString &nendo,
+                  PrintJob &job)
 {
-    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.special());
+    job.PrintTitle = nendo + ClassOverview::caption(view.special());
     job.HeadLines = 1;
     job.RowLines = 3;
     job.LastRow = 1 + static_cast<int>(grid.rows.size());
@@ -186,10 +187,10 @@ double freePeriodColumnWidth(const ClassOverview &view, int column)
     }
 }
 
-void shapeFreePeriods(const ClassOverview &view, const QList<ClassFreePeriod> &list, PrintJob &job)
+void shapeFreePeriods(const ClassOverview &view, const QList<ClassFreePeriod> &list,
+                      const QString &nendo, PrintJob &job)
 {
-    job.PrintTitle = AppContext::NendoLabel() + ClassOverview::caption(view.special()) +
-                     u"(未登録のあるクラス)"_s;
+    job.PrintTitle = nendo + ClassOverview::caption(view.special()) + u"(未登録のあるクラス)"_s;
     job.HeadLines = 1;
     job.RowLines = 2;
     job.LastRow = static_cast<int>(list.size());
@@ -242,20 +243,35 @@ void fillClassWeek(const ClassWeek &week, PrintJob &job)
 
 // ---- Special rooms -------------------------------------------------------------------------
 
-void shapeRoomOverview(const RoomOverview &view, PrintJob &job)
+// The unnamed empty rooms of the forty would print as blank rows and pages.
+QList<int> printedRoomRows(const RoomOverview &view)
 {
-    job.PrintTitle = AppContext::NendoLabel() + u"使用教室時間割"_s;
+    QList<int> rows{0, 1};
+    for (int room = 1; room <= RoomOverview::kRooms; ++room) {
+        bool used = !view.roomName(room).trimmed().isEmpty();
+        for (int slot = 1; !used && slot <= view.slotCount(); ++slot)
+            used = !view.text(room, slot).trimmed().isEmpty();
+        if (used)
+            rows << room + 1;
+    }
+    return rows;
+}
+
+void shapeRoomOverview(const RoomOverview &view, const QString &nendo, PrintJob &job)
+{
+    job.PrintTitle = nendo + u"使用教室時間割"_s;
     job.HeadLines = 1;
     job.RowLines = 3;
-    job.LastRow = view.rowCount() - 1;
+    job.LastRow = int(printedRoomRows(view).size()) - 1;
     shapeColumns(job, view.columnCount() - 1, [&view](int c) { return view.columnWidth(c); });
 }
 
 void fillRoomOverview(const RoomOverview &view, PrintJob &job)
 {
-    for (int r = 0; r <= job.LastRow; ++r) {
+    const QList<int> rows = printedRoomRows(view);
+    for (int r = 0; r <= job.LastRow && r < rows.size(); ++r) {
         for (int c = 0; c <= job.LastCol; ++c)
-            job.setPrintCell(r, c, view.gridText(r, c));
+            job.setPrintCell(r, c, view.gridText(rows[r], c));
     }
     headingOnce(job);
     job.setColRule(1, Rule::Thick);

@@ -489,3 +489,65 @@ TEST_F(StoreSettings, AnUnusableDataFolderFallsBackToTheProgramFolderAndSaysSo)
     EXPECT_TRUE(settingsLines().contains(u"Drive="_s + otherDir.path() + u'/'));
     EXPECT_EQ(ctx.dataDir(), ctx.ProgDir);
 }
+
+// Absurd values in the settings file are corrected, and each correction is said.
+TEST_F(StoreSettings, AbsurdValuesOfTheFileAreCorrectedAndSaid)
+{
+    QFile file(settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sjis::encode(u"[ケルノバ]\r\n月= 99\r\n火= 7\r\n土= -1\r\n2年= 0\r\n3年=abc\r\n"_s));
+    file.close();
+    IniRead(ctx.settings, ctx.ProgDir);
+    const QStringList said = settingsCorrections(ctx.settings, ctx.ProgDir);
+    EXPECT_EQ(said, (QStringList{u"2年の学級数「0」は 1～12 ではないので 10 としました。"_s,
+                                 u"3年の学級数「abc」は 1～12 ではないので 10 としました。"_s,
+                                 u"月曜日の時間数「99」は 1～8 ではないので 6 としました。"_s,
+                                 u"土曜日の時間数「-1」は 0～8 ではないので 0 としました。"_s}));
+    EXPECT_EQ(ctx.settings.PeriodCount[1], 6);
+    EXPECT_EQ(ctx.settings.PeriodCount[2], 7);
+    EXPECT_EQ(ctx.settings.PeriodCount[6], 0);
+
+    // Storing the form says what reading it back changed.
+    SettingsForm f = form();
+    f.periods[1] = QString();
+    const SettingsStoreResult result = storeSettingsForm(ctx, f);
+    ASSERT_TRUE(result.stored);
+    EXPECT_EQ(result.corrections,
+              QStringList{u"月曜日の時間数「0」は 1～8 ではないので 6 としました。"_s});
+}
+
+// The school year of titles: the form shows today's school year; typing it keeps the titles
+// following the date, another year is kept as typed, and what is no year is refused.
+TEST_F(StoreSettings, SchoolYearIsTodaysUnlessAnotherIsTyped)
+{
+    const QDate today = QDate::currentDate();
+    const int current = today.month() >= 4 ? today.year() : today.year() - 1;
+    EXPECT_EQ(form().nendo, QString::number(current));
+    struct Case
+    {
+        QString typed;
+        bool stored;
+        int nendo;
+    };
+    const Case cases[] = {
+        {QString::number(current), true, 0},
+        {u"２０３０"_s, true, 2030},
+        {QString(), true, 0},
+        {u"令和7"_s, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        SettingsForm f = form();
+        f.nendo = c.typed;
+        const SettingsStoreResult result = storeSettingsForm(ctx, f);
+        EXPECT_EQ(result.stored, c.stored);
+        if (!c.stored) {
+            EXPECT_TRUE(result.errors.value(0).startsWith(u"年度"_s));
+            continue;
+        }
+        EXPECT_EQ(ctx.settings.Nendo, c.nendo);
+        SystemSettings again;
+        IniRead(again, ctx.ProgDir);
+        EXPECT_EQ(again.Nendo, c.nendo);
+    }
+}

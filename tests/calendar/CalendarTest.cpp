@@ -194,6 +194,8 @@ TEST_F(CalendarFiles, DecemberPageWritesNextJanuaryIntoNextYearsFile)
     EXPECT_FALSE(cal.cell(row, column).inMonth);
     EXPECT_EQ(cal.caption(row, column), u"2004年 1/ 2(金)"_s);
     EXPECT_EQ(cal.cell(4, 4).look, CellLook::AdjacentHoliday); // 1/1 元旦
+    EXPECT_TRUE(cal.caption(4, 4).startsWith(u"2004年 1/ 1(木)  "_s))
+        << cal.caption(4, 4).toStdString();
 
     ASSERT_TRUE(cal.MemoSave(QDate(2004, 1, 2), u"始業式準備"_s));
     EXPECT_EQ(recordInFile(path(2004), 2).memo, u"始業式準備"_s);
@@ -247,6 +249,8 @@ TEST_F(CalendarFiles, MonthLayoutLooksAndCaption)
     EXPECT_EQ(cal.caption(1, 3), u"2003年 3月 5日(水)"_s);
     EXPECT_EQ(cal.caption(0, 0), u"2003年 2/23(日)"_s);
     EXPECT_EQ(cal.caption(5, 2), u"2003年 4/ 1(火)"_s);
+    // A holiday's caption names it.
+    EXPECT_EQ(cal.caption(row, column), u"2003年 3月21日(金)  春分の日"_s);
 
     ASSERT_TRUE(cal.CalendarDisp(2)); // starts on a Saturday, 28 days: 5 weeks
     EXPECT_EQ(cal.rowCount(), 5);

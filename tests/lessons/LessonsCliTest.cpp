@@ -153,3 +153,17 @@ TEST(LessonsCliTest, GroupsAndMeetings)
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(s.slot(1, 1, 2).isEmpty());
 }
+
+TEST(LessonsCliTest, GroupsRelabelGivesGroupLessonsTheirSubject)
+{
+    CliSchool s;
+    s.school.place(1, 2, 3, u"1-A"_s, u"ABC"_s);
+    s.school.store().releaseLock();
+    auto run = runCli(s.dir(), {u"groups"_s, u"relabel"_s});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, u"同時展開コマの担当科目名を 1 コマ修正しました。\n"_s);
+    EXPECT_EQ(s.slot(1, 2, 3).label, u"音楽"_s);
+    run = runCli(s.dir(), {u"groups"_s, u"relabel"_s});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains(u"修正はありませんでした"_s)) << run.out.toStdString();
+}

@@ -606,3 +606,79 @@ TEST(PreviewShapeTest, BlockAndPageCount)
 }
 
 } // namespace
+
+// The date never prints over the title block, however long the title: where the title reaches
+// it, the date moves to the paper's edge or above the title.
+TEST_F(GridPrintTest, DateKeepsClearOfTheTitle)
+{
+    struct Case
+    {
+        const char *what;
+        QString title;
+        int rows;
+        bool usualPlace;
+    };
+    const Case cases[] = {
+        {"short title", u"一覧"_s, 1, true},
+        {"class week: one long line", u"1年 1組 時間割 (担任：佐々木 健一)"_s, 1, false},
+        {"lesson card: long second line",
+         u"佐々木 健一先生の授業担当\n[合計] 18 単位  [メモ] 水曜午後は出張が多い"_s, 1, false},
+        {"page number after the title", u"2024年度 職員一覧表"_s, 60, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        surface = RecordingSurface();
+        job = PrintJob();
+        makeJob(c.rows);
+        job.PrintTitle = c.title;
+        print();
+        const std::vector<Text> dates = textsContaining(u"2024/05/01"_s);
+        ASSERT_FALSE(dates.empty());
+        for (const Text &date : dates) {
+            const QRectF dateBox(date.pos, QSizeF(10 * 0.6 * date.font.size, 1.2 * date.font.size));
+            EXPECT_GE(dateBox.left(), 0);
+            EXPECT_LE(dateBox.right(), surface.printable.width() + 1e-9);
+            EXPECT_GE(dateBox.top(), 0);
+            if (c.usualPlace) {
+                EXPECT_NEAR(uOf(date.pos), 14.5 - 0.8 * 10, 1e-9);
+                EXPECT_NEAR(lineOf(date.pos), 1, 1e-9);
+            }
+            for (const Text &t : surface.texts) {
+                if (t.page != date.page || &t == &date || lineOf(t.pos) >= 2 ||
+                    t.text.contains(u"2024/05/01"_s))
+                    continue;
+                const QRectF box(t.pos,
+                                 QSizeF(ByteLen(t.text) * 0.6 * t.font.size, 1.2 * t.font.size));
+                EXPECT_FALSE(box.intersects(dateBox)) << t.text.toStdString();
+            }
+        }
+    }
+}
+
+// A lesson card's total and memo print under the table, half a line below its frame.
+TEST_F(GridPrintTest, FootLinesPrintUnderTheTable)
+{
+    makeJob(18, 2, 2);
+    job.PrintTitle = u"佐々木 健一先生の授業担当"_s;
+    job.FootLines = {u"[合計] 18"_s, QString(), u"[メモ] 出張"_s};
+    EXPECT_EQ(print(), 1);
+    const Text *total = text(u"[合計] 18"_s);
+    const Text *memo = text(u"[メモ] 出張"_s);
+    ASSERT_TRUE(total && memo);
+    const double frameBottom = 2 + 2 + 18 * 2;
+    EXPECT_NEAR(lineOf(total->pos), frameBottom + 0.5, 1e-9);
+    EXPECT_NEAR(lineOf(memo->pos), frameBottom + 2.5, 1e-9);
+    EXPECT_NEAR(uOf(total->pos), 0, 1e-9);
+    EXPECT_EQ(total->font.size, settings.PrintFontSize);
+    ASSERT_TRUE(frame(1));
+    EXPECT_NEAR(lineOf(frame(1)->to), frameBottom, 1e-9);
+
+    // No room left under a full page: they go on a page of their own.
+    surface = RecordingSurface();
+    job = PrintJob();
+    makeJob(39, 2, 1);
+    job.FootLines = {u"[合計] 18"_s};
+    EXPECT_EQ(print(), 2);
+    ASSERT_TRUE(text(u"[合計] 18"_s));
+    EXPECT_EQ(text(u"[合計] 18"_s)->page, 2);
+}

@@ -302,3 +302,43 @@ TEST(Proctoring, RoomViewListsTheProctors)
 
 } // namespace
 } // namespace soranowa
+
+// Cut names that collide are told apart; the others stay as they were.
+TEST(DistinctShortNames, CollidingNamesAreToldApart)
+{
+    const QList<StaffName> staff = {
+        {3, u"安藤 健一"_s},    {4, u"安藤 美紀"_s}, {5, u"安藤　健二"_s}, {6, u"安藤 健太"_s},
+        {7, u"林 祐介"_s},      {8, u"林 祐樹"_s},   {9, u"酒井 一郎"_s},  {10, u"佐々木 健一"_s},
+        {11, u"佐々木 健二"_s}, {100, u"工藤 明"_s}, {12, u"工藤 明"_s},
+    };
+    const QStringList expected = {
+        u"安藤3"_s, u"安藤美"_s, u"安藤5"_s,  u"安藤6"_s, u"林祐7"_s,  u"林祐8"_s,
+        u"酒井"_s,  u"佐々10"_s, u"佐々11"_s, u"工100"_s, u"工藤12"_s,
+    };
+    const QStringList names = distinctShortNames(staff);
+    EXPECT_EQ(names, expected);
+    for (const QString &name : names) {
+        EXPECT_LE(ByteLen(name), 6) << name.toStdString();
+        EXPECT_EQ(names.count(name), 1) << name.toStdString();
+    }
+}
+
+// The room view, and the covers made from it, tell two 安藤 apart.
+TEST(DistinctShortNames, RoomViewTellsCollidingProctorsApart)
+{
+    ProctorSchool ps;
+    ps.school().teacher(1, u"安藤 健一"_s);
+    ps.school().teacher(2, u"安藤 美紀"_s);
+    ps.school().teacher(3, u"酒井 一郎"_s);
+    Proctoring &book = ps.book(0);
+    book.setRoomText(1, u"1-1"_s);
+    book.setRoomText(2, u"1-2"_s);
+    book.setRoomText(3, u"1-3"_s);
+    book.CellStore(1, slotOf(1, 1), u"1-1"_s);
+    book.CellStore(2, slotOf(1, 1), u"1-2"_s);
+    book.CellStore(3, slotOf(1, 1), u"1-3"_s);
+    const Proctoring::RoomView view = book.roomView();
+    EXPECT_EQ(view[1][0], u"安藤健"_s);
+    EXPECT_EQ(view[2][0], u"安藤美"_s);
+    EXPECT_EQ(view[3][0], u"酒井"_s);
+}

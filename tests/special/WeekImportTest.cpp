@@ -64,6 +64,11 @@ TEST_F(WeekImportTest, CopiesTheMappedPeriodsWithClosedMarksAndFixedFlags)
     EXPECT_EQ(special.slot(7, 1).code, u"1-3"_s);
     EXPECT_TRUE(special.slot(7, 2).isEmpty());
     EXPECT_EQ(r.weeksWritten, 2);
+    // Told as lessons: a closed period is none, and empty weeks of the other records count
+    // for nobody.
+    EXPECT_EQ(r.lessonsTaken, 2);
+    EXPECT_EQ(r.teachersTaught, 1);
+    EXPECT_EQ(importSummary(r), u"1 人の 2 コマの授業を取り込みました。"_s);
     EXPECT_EQ(fileHash(school.folder() + u"Table.Dat"_s), regularBefore);
 }
 

@@ -47,7 +47,7 @@ TEST_F(ViewPrintTest, OverviewByWeekdayPrintsEachClassOnceBetweenGradeRules)
 {
     const ClassOverview v = overview();
     PrintJob job;
-    ViewPrint::shapeByWeekday(v, job);
+    ViewPrint::shapeByWeekday(v, u"2024年度 "_s, job);
     ViewPrint::fillByWeekday(v, job);
     EXPECT_EQ(job.LastRow, 7);
     EXPECT_EQ(job.LastCol, 49);
@@ -78,7 +78,7 @@ TEST_F(ViewPrintTest, OverviewByClassPrintsTheDayOnItsFirstRow)
     const ClassOverview v = overview();
     const ClassByClassGrid grid = v.byClass();
     PrintJob job;
-    ViewPrint::shapeByClass(v, grid, job);
+    ViewPrint::shapeByClass(v, grid, u"2024年度 "_s, job);
     ViewPrint::fillByClass(v, grid, job);
     EXPECT_EQ(job.RowLines, 3);
     EXPECT_EQ(job.LastCol, 4);
@@ -109,13 +109,36 @@ TEST_F(ViewPrintTest, ClassWeekAndRoomsCarryTheirRules)
     RegularTimetable timetable(school.ctx());
     const RoomOverview rooms = RoomOverview::build(records, timetable);
     PrintJob roomJob;
-    ViewPrint::shapeRoomOverview(rooms, roomJob);
+    ViewPrint::shapeRoomOverview(rooms, u"2024年度 "_s, roomJob);
     ViewPrint::fillRoomOverview(rooms, roomJob);
-    EXPECT_EQ(roomJob.LastRow, 41);
     EXPECT_EQ(roomJob.PrintCell(2, 1), u"1-1\n数学\n山田"_s);
     EXPECT_EQ(roomJob.ColRule(9), Rule::Thick);
     EXPECT_EQ(roomJob.ColRule(10), Rule::BelowHeading);
-    EXPECT_EQ(roomJob.RowRule(20), Rule::Thick);
+    EXPECT_EQ(roomJob.RowRule(roomJob.LastRow), Rule::Thick);
+}
+
+// The room overview prints the rooms that have a name or a lesson, not forty rows of which
+// most are blank.
+TEST_F(ViewPrintTest, RoomOverviewLeavesOutUnnamedEmptyRooms)
+{
+    for (int room = 1; room <= RoomOverview::kRooms; ++room)
+        school.roomName(room, QString());
+    school.roomName(1, u"音楽"_s);
+    school.roomName(5, u"視聴覚"_s);
+    school.teacher(9, u"森"_s, 4).assign(u"2-1"_s, u"物理"_s, 2, 12); // room 12 has no name
+    school.place(9, 3, 2, u"2-1"_s);
+    SchoolRecords records(school.ctx());
+    RegularTimetable timetable(school.ctx());
+    const RoomOverview rooms = RoomOverview::build(records, timetable);
+    EXPECT_EQ(ViewPrint::printedRoomRows(rooms), (QList<int>{0, 1, 2, 6, 13}));
+    PrintJob job;
+    ViewPrint::shapeRoomOverview(rooms, u"2024年度 "_s, job);
+    ViewPrint::fillRoomOverview(rooms, job);
+    EXPECT_EQ(job.PrintTitle, u"2024年度 使用教室時間割"_s);
+    ASSERT_EQ(job.LastRow, 4);
+    EXPECT_EQ(job.PrintCell(3, 0), u"視聴覚"_s);
+    EXPECT_TRUE(job.PrintCell(4, 0).isEmpty());
+    EXPECT_EQ(job.PrintCell(4, 8 + 2), u"2-1\n物理\n森"_s);
 }
 
 TEST_F(ViewPrintTest, TantouListPrintsAreasAndSubjectLinesOnce)

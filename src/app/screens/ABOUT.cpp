@@ -2,6 +2,7 @@
 
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
+#include "app/SettingsForm.h"
 #include "core/AppContext.h"
 #include "data/Passwords.h"
 #include "data/Transaction.h"
@@ -57,10 +58,10 @@ ABOUT::ABOUT(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     m_txtPassword->setEchoMode(QLineEdit::Password);
     m_command1 = new QPushButton(u"OK"_s, this);
     m_command1->setObjectName(u"Command1"_s);
-    m_command1->setAutoDefault(false);
+    // Enter in the password box logs in, and Enter on a focused button pushes it: the
+    // buttons keep the dialog's auto-default, which would otherwise leave Enter on OK dead.
     m_command2 = new QPushButton(u"キャンセル"_s, this);
     m_command2->setObjectName(u"Command2"_s);
-    m_command2->setAutoDefault(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(image1);
@@ -89,6 +90,8 @@ ABOUT::ABOUT(AppContext &ctx, QWidget *parent) : QDialog(parent), m_ctx(ctx)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_ctx.loadSettings(&m_loadProblem);
+    if (m_loadProblem.isEmpty())
+        m_corrections = settingsCorrections(m_ctx.settings, m_ctx.ProgDir);
     m_combo1->addItems({u"管理者"_s, u"一般ユーザー"_s});
     m_combo1->setCurrentIndex(1);
     QApplication::restoreOverrideCursor();

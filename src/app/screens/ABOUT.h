@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +27,8 @@ public:
     // Why the settings or password file could not be used; empty when they could. Nobody
     // can log in then, so the program says why and ends.
     QString loadProblem() const { return m_loadProblem; }
+    // What was corrected in the settings file's values (out of range), one sentence each.
+    QStringList corrections() const { return m_corrections; }
 
 signals:
     // Emitted after a correct password; the flags of the context are set.
@@ -47,6 +50,7 @@ private:
     QLabel *m_lblVer = nullptr;
     int m_failedAttempts = 0;
     QString m_loadProblem;
+    QStringList m_corrections;
 };
 
 } // namespace soranowa

@@ -152,7 +152,17 @@ QWidget *frmDrvSet::buildSchoolTab()
         texts->addWidget(box, i, 1);
         m_text1[size_t(i)] = box;
     }
-    texts->setRowStretch(SettingsForm::FieldCount, 1);
+    m_nendo = new QLineEdit(tab);
+    m_nendo->setObjectName(u"txtNendo"_s);
+    m_nendo->setMaxLength(4);
+    m_nendo->setMaximumWidth(fontMetrics().horizontalAdvance(u'0') * 8);
+    m_nendo->setToolTip(u"印刷の表題の年度です。年度は4月に始まり、3月に終わります。"_s);
+    m_nendo->installEventFilter(this);
+    auto *nendoLabel = new QLabel(u"年度"_s, tab);
+    nendoLabel->setBuddy(m_nendo);
+    texts->addWidget(nendoLabel, SettingsForm::FieldCount, 0);
+    texts->addWidget(m_nendo, SettingsForm::FieldCount, 1, Qt::AlignLeft);
+    texts->setRowStretch(SettingsForm::FieldCount + 1, 1);
 
     auto *classes = new QGroupBox(u"学級数"_s, tab);
     auto *classLayout = new QGridLayout(classes);
@@ -395,6 +405,7 @@ SettingsForm frmDrvSet::form() const
     SettingsForm f;
     for (int i = 0; i < SettingsForm::FieldCount; ++i)
         f.school[size_t(i)] = m_text1[size_t(i)]->text();
+    f.nendo = m_nendo->text();
     f.gradeColor = m_gradeColor;
     for (int d = 1; d <= 6; ++d)
         f.periods[size_t(d)] = m_grid3->textMatrix(d, 1);
@@ -414,6 +425,7 @@ void frmDrvSet::showForm(const SettingsForm &form)
 {
     for (int i = 0; i < SettingsForm::FieldCount; ++i)
         m_text1[size_t(i)]->setText(form.school[size_t(i)]);
+    m_nendo->setText(form.nendo);
     for (int g = 1; g <= 3; ++g)
         setSwatchColor(g, form.gradeColor[size_t(g)]);
     for (int d = 1; d <= 6; ++d)
@@ -490,6 +502,8 @@ void frmDrvSet::editListEntry(int row)
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(u"ﾕｰｻﾞｰ登録"_s);
     box.setLabelText(codeListPrompt(list));
+    // Wide enough for the title bar to show the whole title next to its buttons.
+    box.setMinimumWidth(fontMetrics().horizontalAdvance(box.windowTitle() + box.labelText()) + 160);
     box.setTextValue(codeListEntry(m_ctx.settings, list, row));
     if (box.exec() != QDialog::Accepted)
         return;
@@ -599,6 +613,10 @@ bool frmDrvSet::eventFilter(QObject *watched, QEvent *event)
             return schoolBoxKey(i, static_cast<QKeyEvent *>(event)->key());
         return false;
     }
+    if (watched == m_nendo && event->type() == QEvent::FocusIn)
+        setBoxBackground(m_nendo, kFocusBack);
+    else if (watched == m_nendo && event->type() == QEvent::FocusOut)
+        setBoxBackground(m_nendo, Qt::white);
     for (int g = 1; g <= 3; ++g) {
         if (watched == m_lblColor[size_t(g)] && event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -637,6 +655,9 @@ void frmDrvSet::storeForm()
     m_status->showMessage(result.status);
     if (!result.errors.isEmpty())
         warn(result.errors.join(u'\n'));
+    if (!result.corrections.isEmpty())
+        QMessageBox::information(
+            this, kTitle, u"次の値を直して保存しました。\n"_s + result.corrections.join(u'\n'));
     emit settingsStored();
     if (result.dataDirChanged) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -45,6 +45,7 @@ public:
 
     QTabWidget *tabs() const { return m_ssTab1; }
     QLineEdit *schoolBox(int i) const { return m_text1[size_t(i)]; }
+    QLineEdit *nendoBox() const { return m_nendo; }
     QComboBox *classCountBox(int gradeIndex) const { return m_cmbClass[size_t(gradeIndex)]; }
     QLabel *gradeSwatch(int grade) const { return m_lblColor[size_t(grade)]; }
     QComboBox *listChoice() const { return m_combo2; }
@@ -108,6 +109,7 @@ private:
 
     QTabWidget *m_ssTab1 = nullptr;
     std::array<QLineEdit *, SettingsForm::FieldCount> m_text1{};
+    QLineEdit *m_nendo = nullptr;
     std::array<QComboBox *, 3> m_cmbClass{};
     std::array<QLabel *, 4> m_lblColor{};
     QComboBox *m_combo2 = nullptr;

@@ -34,18 +34,19 @@ struct ButtonSpec
 {
     QString key;
     QString caption;
+    QChar accessKey; // Alt + this letter pushes the button; the caption shows it
     QString toolTip;
     QStyle::StandardPixmap icon;
 };
 
 const ButtonSpec kButtons[] = {
-    {u"code"_s, u"環境設定"_s, u"環境を設定します"_s, QStyle::SP_FileDialogDetailedView},
-    {u"master"_s, u"職員マスター"_s, u"職員マスターの作成"_s, QStyle::SP_DirHomeIcon},
-    {u"jikan"_s, u"時間割"_s, u"時間割の作成"_s, QStyle::SP_FileDialogListView},
-    {u"tokuhen"_s, u"特編時間割"_s, QString(), QStyle::SP_FileDialogContentsView},
-    {u"kantoku"_s, u"考査監督"_s, u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
-    {u"history"_s, u"変更履歴"_s, u"変更の履歴を見て、元に戻します"_s, QStyle::SP_BrowserReload},
-    {u"end"_s, u"終了"_s, QString(), QStyle::SP_DialogCloseButton},
+    {u"code"_s, u"環境設定"_s, u'C', u"環境を設定します"_s, QStyle::SP_FileDialogDetailedView},
+    {u"master"_s, u"職員マスター"_s, u'M', u"職員マスターの作成"_s, QStyle::SP_DirHomeIcon},
+    {u"jikan"_s, u"時間割"_s, u'J', u"時間割の作成"_s, QStyle::SP_FileDialogListView},
+    {u"tokuhen"_s, u"特編時間割"_s, u'T', QString(), QStyle::SP_FileDialogContentsView},
+    {u"kantoku"_s, u"考査監督"_s, u'K', u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
+    {u"history"_s, u"変更履歴"_s, u'H', u"変更の履歴を見て、元に戻します"_s, QStyle::SP_BrowserReload},
+    {u"end"_s, u"終了"_s, u'X', QString(), QStyle::SP_DialogCloseButton},
 };
 
 // Work areas whose screens register themselves in the screen links.
@@ -146,9 +147,15 @@ void frmStart::buildToolbar()
     for (const ButtonSpec &button : kButtons) {
         QAction *action = toolbar->addAction(style()->standardIcon(button.icon), button.caption);
         action->setObjectName(button.key);
+        // The button's caption carries the access key ("時間割(J)"); the button registers
+        // Alt + the letter from it.
+        action->setIconText(button.caption + u"(&"_s + button.accessKey + u')');
         action->setToolTip(normalToolTip(button.key));
         connect(action, &QAction::triggered, this, [this, key = button.key] { openWorkArea(key); });
         m_buttons[button.key] = action;
+        // Toolbar buttons take no focus by default: Tab must reach them.
+        if (QWidget *widget = toolbar->widgetForAction(action))
+            widget->setFocusPolicy(Qt::TabFocus);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "maker/screens/frmAuto.h"
 #include "print/painter/PrintFonts.h"
 #include "special/screens/TokuhenScreens.h"
+#include "ui/screens/ButtonKeys.h"
 #include "ui/screens/JapaneseDialogs.h"
 #include "views/screens/frmKensaku.h"
 #include "views/screens/ViewScreens.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
 
     soranowa::installPrintFontSubstitutes();
     soranowa::installJapaneseDialogs(app);
+    soranowa::installButtonKeys(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"ソラノワ: 高等学校の教務時間割システム"_s);
@@ -83,6 +85,10 @@ int main(int argc, char **argv)
                               login.loadProblem() + u"\n\nプログラムを終了します。"_s);
         return 1;
     }
+    if (!login.corrections().isEmpty())
+        QMessageBox::information(nullptr, u"ソラノワ"_s,
+                                 u"設定ファイルの値を直して読み込みました。\n"_s +
+                                     login.corrections().join(u'\n'));
     if (login.exec() != QDialog::Accepted)
         return 0;
     return app.exec();

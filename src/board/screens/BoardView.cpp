@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/GridClipboard.h"
@@ -145,7 +146,7 @@ void BoardView::buildEditMenu()
                          QKeySequence(Qt::CTRL | Qt::Key_V), [this] { paste(); });
     m_editMenu->addSeparator();
     addCommand(m_editMenu, u"mnuCopySheet"_s, u"表のコピー"_s, {},
-               [this] { copySheet(AppContext::NendoLabel() + u"時間割"_s); });
+               [this] { copySheet(NendoLabel(m_ctx.settings) + u"時間割"_s); });
     m_kinshi =
         addCommand(m_editMenu, u"mnuKinshi"_s, u"禁止時間登録"_s, {}, [this] { closePeriod(); });
     m_editMenu->addSeparator();
@@ -500,7 +501,7 @@ frmKohyou *BoardView::openPersonal(int row)
 
 QString BoardView::defaultPrintTitle() const
 {
-    return AppContext::NendoLabel() + u"時間割 ["_s + m_combo1->currentText() + u"] ("_s +
+    return NendoLabel(m_ctx.settings) + u"時間割 ["_s + m_combo1->currentText() + u"] ("_s +
            m_combo2->currentText() + u")"_s;
 }
 

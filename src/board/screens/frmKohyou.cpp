@@ -532,7 +532,7 @@ void frmKohyou::lessonChosen(int index)
         return;
     const int day = m_sheet->col();
     const int period = m_sheet->row();
-    DialogInteraction ask(this, kCaption);
+    DialogInteraction ask(this, windowTitle());
     afterWrite(m_model.placeLesson(day, period, m_lessons[index], ask), day, period);
 }
 
@@ -567,7 +567,7 @@ void frmKohyou::overUnderCheck()
     QApplication::restoreOverrideCursor();
     teacherClicked(position < 0 ? 0 : position, true);
     if (position < 0)
-        QMessageBox::information(this, kCaption, PersonalTimetable::AllCheckedMessage());
+        QMessageBox::information(this, windowTitle(), PersonalTimetable::AllCheckedMessage());
 }
 
 // ---- printing ---------------------------------------------------------------------------
@@ -654,7 +654,7 @@ void frmKohyou::gridDropped(int sourceRow, int sourceCol, int row, int col)
 {
     if (!m_ctx.editEnabled())
         return;
-    DialogInteraction ask(this, kCaption);
+    DialogInteraction ask(this, windowTitle());
     const DropOutcome outcome = m_model.dropLesson(sourceCol, sourceRow, col, row, ask);
     switch (outcome.result) {
     case DropOutcome::Result::Ignored:
@@ -693,7 +693,7 @@ void frmKohyou::reload()
 void frmKohyou::warn(const QString &message)
 {
     if (!message.isEmpty())
-        QMessageBox::information(this, kCaption, message);
+        QMessageBox::information(this, windowTitle(), message);
 }
 
 } // namespace soranowa

@@ -219,8 +219,9 @@ void frmTable::buildToolbar()
          ScreenId::ClassOverview},
         {u"teacher"_s, u"個人時間割"_s, u"個人ごとの時間割を表示します"_s, QStyle::SP_DirHomeIcon,
          [this] { openPersonal(0); }, std::nullopt},
-        {u"room"_s, u"教室時間割"_s, u"教室の時間割を表示します"_s, QStyle::SP_DirClosedIcon,
-         [this] { openLink(ScreenId::RoomOverview); }, ScreenId::RoomOverview},
+        {u"room"_s, u"教室時間割"_s, u"教室の時間割を表示します"_s,
+         QStyle::SP_FileDialogContentsView, [this] { openLink(ScreenId::RoomOverview); },
+         ScreenId::RoomOverview},
         {},
         {u"end"_s, u"終了"_s, {}, QStyle::SP_DialogCloseButton, [this] { close(); }, std::nullopt},
     };

@@ -44,13 +44,23 @@ void provideLessonScreens(AppContext &ctx)
         frmMeeting screen(ctx, timetable, parent);
         screen.exec();
     });
-    links.provide(ScreenId::SubjectRename, [&ctx](QWidget *parent, const ScreenRequest &) {
+    // slot 0: the single-class correction, 1: the group one.
+    links.provide(ScreenId::SubjectRename, [&ctx](QWidget *parent, const ScreenRequest &request) {
         if (!ctx.editEnabled())
             return; // the correction writes Table.Dat
         SchoolRecords records(ctx);
         RegularTimetable timetable(ctx);
         Meetings meetings(records);
         QString error;
+        if (request.slot == 1) {
+            const QString caption = u"同時展開コマの担当科目名の修正"_s;
+            const int changed = meetings.renameGroupLabels(timetable, &error);
+            if (changed < 0)
+                QMessageBox::warning(parent, caption, error);
+            else
+                QMessageBox::information(parent, caption, groupRelabelMessage(changed));
+            return;
+        }
         const QList<Meetings::Rename> renamed = meetings.renameSingleClassLabels(timetable, &error);
         if (!error.isEmpty()) {
             QMessageBox::warning(parent, u"単独コマの科目変更"_s, error);

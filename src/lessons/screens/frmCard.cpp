@@ -466,10 +466,11 @@ void frmCard::print()
     for (int listRow : rows) {
         showCard(listRow);
         const MasterRec rec = m_ctx.store.master(m_record);
-        // The total and the memo go under the title: the grid printer has no footer.
-        job.PrintTitle = rec.name + u"先生の授業担当\n[合計] "_s + m_status->currentMessage() +
-                         u"　[メモ] "_s + rec.cardMemo;
-        auto fill = [this](PrintJob &j) {
+        job.PrintTitle = rec.name + u"先生の授業担当"_s;
+        const QStringList foot{u"[合計] "_s + m_status->currentMessage(), QString(),
+                               u"[メモ] "_s + rec.cardMemo};
+        auto fill = [this, foot](PrintJob &j) {
+            j.FootLines = foot;
             j.setColRule(1, Rule::Thick);
             j.LineMark5();
             for (int r = 0; r <= 20; ++r)

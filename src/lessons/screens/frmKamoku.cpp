@@ -7,6 +7,7 @@
 #include "data/TextUtil.h"
 #include "lessons/LessonFields.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/DataProtection.h"
@@ -14,6 +15,7 @@
 #include "ui/screens/SheetGrid.h"
 #include "ui/screens/UndoMenu.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -118,7 +120,8 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     outer->addWidget(m_toolbar);
     QAction *saveAction = m_toolbar->addAction(u"保存"_s, this, [this] {
         m_dirty = true;
-        save();
+        if (save() && m_draft.valid())
+            m_note->setText(u"[%1] を保存しました。"_s.arg(m_draft.code()));
     });
     saveAction->setObjectName(u"save"_s);
     QAction *deleteAction = m_toolbar->addAction(u"削除"_s, this, &frmKamoku::deleteGroup);
@@ -129,6 +132,11 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
                                              &frmKamoku::takeOutOfTimetable);
     timeDell->setObjectName(u"timedell"_s);
     m_toolbar->addAction(u"終了"_s, this, &QDialog::close)->setObjectName(u"end"_s);
+    // What the last command did, where the eye is; cleared when another group is shown.
+    m_note = new QLabel(this);
+    m_note->setObjectName(u"lblNote"_s);
+    m_note->setContentsMargins(12, 0, 0, 0);
+    m_toolbar->addWidget(m_note);
 
     m_tabs = new QTabWidget(this);
     outer->addWidget(m_tabs);
@@ -159,6 +167,9 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     // An event takes place at most six times.
     for (int n = 0; n <= (events() ? 6 : 9); ++n)
         m_combo3->addItem(QString::number(n));
+    // Room for the figure and the arrow, and a list as wide as the box.
+    m_combo3->setMinimumContentsLength(4);
+    m_combo3->view()->setMinimumWidth(m_combo3->minimumSizeHint().width());
     m_check2 = new QCheckBox(u"連続"_s);
     m_check2->setVisible(!events());
     countLayout->addWidget(m_combo3);
@@ -498,6 +509,8 @@ void frmKamoku::markDirty()
 
 void frmKamoku::showGroup(int grade, int number)
 {
+    if (m_note)
+        m_note->clear();
     m_loaded = false;
     m_draft = m_editor->load(grade, number);
     m_combo1->setCurrentIndex(grade);
@@ -715,8 +728,9 @@ void frmKamoku::komaIre()
         return;
     QString message;
     if (m_placement) {
-        // The caller's rules say everything; a placed event needs no word.
-        if (!m_placement(m_draft, &message))
+        if (m_placement(m_draft, &message))
+            m_note->setText(u"[%1] を時間割に入れました。"_s.arg(m_draft.code()));
+        else
             showMessage(message);
         return;
     }
@@ -801,7 +815,7 @@ void frmKamoku::printList()
     if (m_listRows.isEmpty())
         return;
     PrintJob job;
-    job.PrintTitle = AppContext::NendoLabel() + m_combo4->currentText() + u"同時展開一覧表"_s;
+    job.PrintTitle = NendoLabel(m_ctx.settings) + m_combo4->currentText() + u"同時展開一覧表"_s;
     job.HeadLines = 1;
     job.RowLines = 3;
     job.LastCol = m_grid1->cols() - 1;

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QLabel;
 class QTabWidget;
 class QToolBar;
 
@@ -99,6 +100,7 @@ private:
     void showMessage(const QString &text);
 
     AppContext &m_ctx;
+    QLabel *m_note = nullptr;
     GroupScope m_scope;
     TimetableSource &m_timetable;
     std::unique_ptr<SchoolRecords> m_records;

@@ -30,6 +30,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
+namespace {
+
+// A size between the listed ones (8.5) keeps the unit the list shows.
+QString sizeWithUnit(double size)
+{
+    const QString text = fontSizeText(size);
+    return text.endsWith(u"ﾄﾞｯﾄ"_s) ? text : text + u"ﾄﾞｯﾄ"_s;
+}
+
+} // namespace
+
 // The paper and the printed block of the first page, drawn at 1/15 of the preview units.
 class PrintPreviewBox : public QWidget
 {
@@ -323,7 +334,7 @@ void PrtOp::prepare()
     const int tableIndex = m_tableSize->findText(fontSizeText(s.PrintFontSize));
     m_tableSize->setCurrentIndex(tableIndex);
     if (tableIndex < 0)
-        m_tableSize->setEditText(fontSizeText(s.PrintFontSize));
+        m_tableSize->setEditText(sizeWithUnit(s.PrintFontSize));
     m_titleSize->setCurrentIndex(m_titleSize->findText(fontSizeText(s.TitleFontSize)));
     m_title->setFont(QFont(s.TitleFont));
     fillTitleBox();
@@ -446,7 +457,7 @@ bool PrtOp::shrinkToWidth()
         return false;
     }
     // Through the size box, so the box, the sample and the preview all show the new size.
-    m_tableSize->setEditText(fontSizeText(size));
+    m_tableSize->setEditText(sizeWithUnit(size));
     return m_hasPreview && m_preview.widthFits;
 }
 

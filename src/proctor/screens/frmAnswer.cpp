@@ -246,7 +246,9 @@ void frmAnswer::fillSubjects()
     m_list->build(m_grade->currentIndex() + 1, std::max(0, m_area->currentIndex()));
     m_subjects->clear();
     m_subjects->addItems(coverSubjects(*m_list));
-    m_subject->setText(m_subjects->currentText());
+    // Nothing is chosen until the user chooses: a subject filled in by itself would print.
+    m_subjects->setCurrentIndex(-1);
+    m_subject->clear();
     for (CoverRow &row : m_rows)
         row.setter = false;
     m_setter->clear();

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "print/screens/PrintGrid.h"
 #include "proctor/ProctorAssign.h"
 #include "proctor/screens/frmAnswer.h"
@@ -182,6 +183,8 @@ void frmKantoku::buildMenus()
     }
     QAction *person = file->addAction(u"職員の監督学年の振り分け"_s, this, &frmKantoku::openDuties);
     person->setObjectName(u"mnuPerson"_s);
+    QAction *check = file->addAction(u"データチェック(&D)"_s, this, &frmKantoku::checkTable);
+    check->setObjectName(u"mnuCheck"_s);
     file->addSeparator();
     m_printAction = file->addAction(u"印刷(&P)"_s, this, &frmKantoku::printCurrent);
     m_printAction->setObjectName(u"mnuPrint"_s);
@@ -583,13 +586,15 @@ void frmKantoku::layoutColumns()
         m_roomGrid->setColWidth(k + 1, shown ? 4 : 0);
         m_roomView->setColWidth(k + 1, shown ? 7 : 0);
         m_table->setColWidth(k + 1, shown ? 5.8 : 0);
-        m_roomGrid->setTextMatrix(0, k + 1, QString::number(dayOfSlot(k)));
+        // The day over its periods, as one heading.
+        m_roomGrid->setTextMatrix(0, k + 1, u"第%1日"_s.arg(dayOfSlot(k)));
         m_roomGrid->setTextMatrix(1, k + 1, QString::number(periodOfSlot(k)) + u"限"_s);
     }
-    m_roomGrid->setRowHeight(0, 0);
+    m_roomGrid->setMergeRow(0, true);
     m_table->setColWidth(kCountCol, 4);
     m_table->setColWidth(kTotalCol, 5);
-    m_table->setColWidth(kRecordCol, 5.8);
+    // The record number links a row to its member; it means nothing to the user.
+    m_table->setColWidth(kRecordCol, 0);
     m_table->setRowHeight(0, 2.2);
     m_roomView->setRowHeight(0, 2.2);
     for (int d = 1; d <= 5; ++d) {
@@ -866,6 +871,26 @@ bool frmKantoku::ask(const QString &text, bool information)
     return box.exec() == QMessageBox::Ok;
 }
 
+void frmKantoku::checkTable()
+{
+    const QString exam = m_book.examName(m_book.KousaCode());
+    const QStringList problems = m_book.checkTable();
+    if (problems.isEmpty()) {
+        tell(exam + u"の監督割に問題はありません。"_s);
+        return;
+    }
+    // A long list goes into the details, so that the box stays on the screen.
+    constexpr int kShown = 20;
+    QString text = exam + u"の監督割に問題が %1 件あります。\n\n"_s.arg(problems.size()) +
+                   problems.mid(0, kShown).join(u'\n');
+    if (problems.size() > kShown)
+        text += u"\n…ほか %1 件 (詳細を表示)"_s.arg(problems.size() - kShown);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    if (problems.size() > kShown)
+        box.setDetailedText(problems.join(u'\n'));
+    box.exec();
+}
+
 void frmKantoku::tell(const QString &text)
 {
     QMessageBox::information(this, windowTitle(), text);
@@ -927,6 +952,12 @@ void frmKantoku::runAssignment(bool fresh)
         for (const UnfilledRoom &u : result.unfilled)
             lines << u.message.section(u'\n', 1).replace(u'\n', u' ') + u"：" + u.reason;
         tell(u"監督をする先生がいません\n\n"_s + lines.join(u'\n'));
+    } else if (result.assigned == 0) {
+        // Nothing to fill is an answer too, not silence.
+        tell(u"監督が決まっていない教室はありませんでした。"_s);
+    } else {
+        m_runLine->setText(u"%1 か所の監督を割り当てました。"_s.arg(result.assigned));
+        m_runLine->show();
     }
 }
 
@@ -984,11 +1015,11 @@ void frmKantoku::printCurrent()
         showRoomView();
     SheetGrid *grid = tab == 2 ? m_table : m_roomView;
     PrintJob job;
-    job.PrintTitle = AppContext::NendoLabel() + m_book.examName(m_book.KousaCode()) + u" <"_s +
+    job.PrintTitle = NendoLabel(m_ctx.settings) + m_book.examName(m_book.KousaCode()) + u" <"_s +
                      kTabCaptions[tab] + u">"_s;
     job.HeadLines = 2;
     job.RowLines = 1;
-    job.LastCol = grid->cols() - 1;
+    job.LastCol = grid == m_table ? kTotalCol : grid->cols() - 1;
     job.LastRow = grid->rows() - 1;
     for (int c = 0; c <= job.LastCol; ++c)
         job.PrintColWidth << grid->colWidth(c);

@@ -97,6 +97,8 @@ private:
     int staffIdOfRow(int row) const;
     bool ask(const QString &text, bool information = false);
     void tell(const QString &text);
+    // データチェック of the whole table: every problem of the current exam, or that none is.
+    void checkTable();
     void copyTable();
 
     AppContext &m_ctx;

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "data/TextUtil.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/SheetGrid.h"
@@ -232,7 +233,7 @@ void frmPerson2::initialise()
 void frmPerson2::print()
 {
     PrintJob job;
-    job.PrintTitle = AppContext::NendoLabel() + u"考査監督分担表"_s;
+    job.PrintTitle = NendoLabel(m_ctx.settings) + u"考査監督分担表"_s;
     job.HeadLines = 1;
     job.RowLines = 1;
     job.LastCol = m_sheet->cols() - 1;

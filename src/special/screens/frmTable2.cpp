@@ -143,7 +143,8 @@ void frmTable2::buildToolbar()
          [this] { openLinked(static_cast<int>(ScreenId::ClassOverview)); }},
         {u"teacher"_s, u"個人時間割"_s, u"個人ごとの時間割を表示します"_s, QStyle::SP_DirHomeIcon,
          [this] { openPersonal(); }},
-        {u"room"_s, u"教室時間割"_s, u"教室の時間割を表示します"_s, QStyle::SP_DirIcon,
+        {u"room"_s, u"教室時間割"_s, u"教室の時間割を表示します"_s,
+         QStyle::SP_FileDialogContentsView,
          [this] { openLinked(static_cast<int>(ScreenId::RoomOverview)); }},
         {u"end"_s, u"終了"_s, QString(), QStyle::SP_DialogCloseButton, [this] { close(); }},
     };
@@ -348,6 +349,8 @@ bool frmTable2::update()
     fillSettingsGrid();
     if (!m_open.corrections().isEmpty())
         tell(m_open.corrections().join(u'\n'));
+    else
+        statusBar()->showMessage(u"設定を更新しました。"_s, 10000);
     return true;
 }
 

@@ -197,8 +197,7 @@ bool frmTrs::runImport()
         QMessageBox::warning(this, caption(), r.error);
         return false;
     }
-    m_result->setText(
-        u"%1 人の %2 コマを取り込みました。"_s.arg(r.weeksWritten).arg(r.slotsCopied));
+    m_result->setText(importSummary(r));
     return true;
 }
 

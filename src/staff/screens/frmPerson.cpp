@@ -94,6 +94,10 @@ frmPerson::frmPerson(AppContext &ctx, QWidget *parent)
     connect(m_sheet, &SheetGrid::keyTyped, this, &frmPerson::gridKeyTyped);
     connect(m_sheet, &SheetGrid::doubleClicked, this, &frmPerson::gridDoubleClicked);
     connect(m_sheet, &SheetGrid::mouseDown, this, &frmPerson::gridMouseDown);
+    connect(m_sheet, &SheetGrid::clicked, this, [this](int row, int col) {
+        if (row == 0 && col >= StaffCol::No)
+            sortByHeading(col);
+    });
     connect(m_sheet, &SheetGrid::currentCellChanged, this, [this](int, int col) {
         m_master.resetAppending();
         showHelpFor(col);
@@ -513,6 +517,25 @@ void frmPerson::sortDescending()
         return;
     batch([this] {
         m_sheet->sort(SheetGrid::SortMode::GenericDescending);
+        m_master.rowsSorted();
+    });
+    refreshNameColors();
+}
+
+void frmPerson::sortByHeading(int col)
+{
+    if (!m_ctx.editEnabled())
+        return;
+    // A second click on the same heading turns the order round.
+    m_headingSortDescending = col == m_headingSortCol && !m_headingSortDescending;
+    m_headingSortCol = col;
+    int last = m_sheet->rows() - 1;
+    while (last > 1 && m_sheet->textMatrix(last, StaffCol::Name).trimmed().isEmpty())
+        --last;
+    batch([this, col, last] {
+        m_sheet->sortRows(1, last, {col},
+                          m_headingSortDescending ? SheetGrid::SortMode::GenericDescending
+                                                  : SheetGrid::SortMode::GenericAscending);
         m_master.rowsSorted();
     });
     refreshNameColors();

@@ -89,6 +89,8 @@ private:
     void tableCopy();
     void sortAscending();
     void sortDescending();
+    // A click on a column heading sorts the staff rows by that column.
+    void sortByHeading(int col);
     void initialise();
     void closeScreen();
     void openDutyList();
@@ -110,6 +112,8 @@ private:
 
     AppContext &m_ctx;
     SheetGrid *m_sheet = nullptr;
+    int m_headingSortCol = -1;
+    bool m_headingSortDescending = false;
     CellEditor *m_text1 = nullptr;
     QStatusBar *m_statusBar = nullptr;
     SheetGridTable m_table;

@@ -1,6 +1,7 @@
 #include "ui/screens/SheetGrid.h"
 
 #include "data/Sjis.h"
+#include "ui/screens/CellTextFit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -24,6 +25,14 @@ namespace soranowa {
 namespace {
 
 constexpr int kTextPadding = 2;
+
+// Black text cannot be read on the dark grade and subject colours a school may choose: text
+// without a colour of its own goes white there, by perceived brightness.
+QColor defaultTextOn(const QColor &back, const QColor &text)
+{
+    const int brightness = (back.red() * 299 + back.green() * 587 + back.blue() * 114) / 1000;
+    return back.isValid() && brightness < 128 ? QColor(Qt::white) : text;
+}
 
 Qt::Alignment withVertical(Qt::Alignment alignment)
 {
@@ -959,13 +968,20 @@ void SheetGrid::paintCell(QPainter &painter, const QRect &rect, const QRect &tex
         if (!alignment)
             alignment = fixed ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
         QFont font = painter.font();
-        if (font.bold() != cell.bold) {
-            font.setBold(cell.bold);
-            painter.setFont(font);
-        }
-        painter.setPen(cell.fore.isValid() ? cell.fore : palette().color(QPalette::Text));
-        painter.drawText(textRect.adjusted(kTextPadding, 0, -kTextPadding, 0),
-                         int(withVertical(alignment)), cell.text);
+        font.setBold(cell.bold);
+        // The whole cell, not its visible part, decides how the text fits, so that a block
+        // partly scrolled away does not shrink its text.
+        const FittedCellText fitted = fitCellText(font, cell.text, rect.width() - 2 * kTextPadding);
+        const QRect room = textRect.adjusted(kTextPadding, 0, -kTextPadding, 0);
+        if (fitted.cut)
+            alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        painter.save();
+        painter.setFont(fitted.font);
+        painter.setPen(cell.fore.isValid() ? cell.fore
+                                           : defaultTextOn(effectiveBackColor(row, col),
+                                                           palette().color(QPalette::Text)));
+        painter.drawText(room, int(withVertical(alignment)), fitted.text);
+        painter.restore();
     }
 
     painter.setPen(fixed ? m_gridColorFixed : m_gridColor);

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/GridClipboard.h"
 #include "ui/screens/ScreenLinks.h"
@@ -334,18 +335,18 @@ void frmClass::print()
         return;
     PrintJob job;
     if (m_tabs->currentIndex() == FreeTab) {
-        ViewPrint::shapeFreePeriods(m_view, m_free, job);
+        ViewPrint::shapeFreePeriods(m_view, m_free, NendoLabel(m_ctx.settings), job);
         printGrid(
             m_ctx, job, [this](PrintJob &j) { ViewPrint::fillFreePeriods(m_view, m_free, j); },
             this);
     } else if (byClass()) {
         const ClassByClassGrid grid = m_view.byClass();
-        ViewPrint::shapeByClass(m_view, grid, job);
+        ViewPrint::shapeByClass(m_view, grid, NendoLabel(m_ctx.settings), job);
         printGrid(
             m_ctx, job, [this, &grid](PrintJob &j) { ViewPrint::fillByClass(m_view, grid, j); },
             this);
     } else {
-        ViewPrint::shapeByWeekday(m_view, job);
+        ViewPrint::shapeByWeekday(m_view, NendoLabel(m_ctx.settings), job);
         printGrid(
             m_ctx, job, [this](PrintJob &j) { ViewPrint::fillByWeekday(m_view, j); }, this);
     }
@@ -355,7 +356,7 @@ void frmClass::copyTable()
 {
     if (m_tabs->currentIndex() != OverviewTab)
         return;
-    SheetCopy(m_sheet, AppContext::NendoLabel() + windowTitle());
+    SheetCopy(m_sheet, NendoLabel(m_ctx.settings) + windowTitle());
 }
 
 void frmClass::openClassWeek(int position)

@@ -4,6 +4,7 @@
 #include "board/TimetableSource.h"
 #include "core/AppContext.h"
 #include "print/PrintJob.h"
+#include "print/SchoolYear.h"
 #include "print/screens/PrintGrid.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
@@ -157,7 +158,7 @@ void frmRoom::dayToggled(int day, bool shown)
 bool frmRoom::print()
 {
     PrintJob job;
-    ViewPrint::shapeRoomOverview(m_view, job);
+    ViewPrint::shapeRoomOverview(m_view, NendoLabel(m_ctx.settings), job);
     return printGrid(
         m_ctx, job, [this](PrintJob &j) { ViewPrint::fillRoomOverview(m_view, j); }, this);
 }

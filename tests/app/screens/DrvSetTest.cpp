@@ -200,8 +200,13 @@ TEST_F(DrvSetScreen, ClassAndPeriodCountsReachTheFileOnUpdate)
     QTest::keyClick(periods, '4');
     EXPECT_EQ(ctx.settings.PeriodCount[1], 6); // kept on the screen until 更新
 
+    test::ModalAnswerer answerer;
     QTest::mouseClick(screen->updateButton(), Qt::LeftButton);
     EXPECT_EQ(stored.count(), 1);
+    // The emptied Wednesday is corrected, and the user is told so.
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.texts()[0], u"次の値を直して保存しました。\n"
+                                   u"水曜日の時間数「0」は 1～8 ではないので 6 としました。"_s);
     const QStringList lines = settingsLines();
     for (const QString &line : {u"2年= 8"_s, u"月= 5"_s, u"火= 6"_s, u"水= 0"_s, u"土= 4"_s})
         EXPECT_TRUE(lines.contains(line)) << line.toStdString();

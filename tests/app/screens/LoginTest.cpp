@@ -5,6 +5,7 @@
 #include "data/Passwords.h"
 #include "data/Settings.h"
 #include "support/gui/ModalAnswerer.h"
+#include "ui/screens/ButtonKeys.h"
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/frmLogin.h"
 #include "ui/screens/ScreenLinks.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -20,6 +22,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "data/DataLock.h"
 
@@ -117,6 +121,30 @@ TEST_F(LoginScreens, ChangingTheRoleByKeyboardStartsAnEmptyPassword)
     QTest::keyClick(login.passwordBox(), Qt::Key_Return);
     EXPECT_EQ(ok.count(), 1);
     EXPECT_EQ(ctx.AdminMode, -1);
+}
+
+// Enter on a focused button pushes it: OK logs in, キャンセル gives up.
+TEST_F(LoginScreens, EnterOnTheFocusedButtonPushesIt)
+{
+    ABOUT login(ctx);
+    QSignalSpy ok(&login, &ABOUT::loggedIn);
+    QSignalSpy ended(&login, &ABOUT::abandoned);
+    login.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&login));
+    type(login.passwordBox(), u"507"_s);
+    QTest::keyClick(login.passwordBox(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), login.okButton());
+    QTest::keyClick(login.okButton(), Qt::Key_Return);
+    EXPECT_EQ(ok.count(), 1);
+
+    ABOUT second(ctx);
+    QSignalSpy secondEnded(&second, &ABOUT::abandoned);
+    auto *cancel = second.findChild<QPushButton *>(u"Command2"_s);
+    ASSERT_TRUE(cancel);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(secondEnded.count(), 1);
+    EXPECT_EQ(ended.count(), 0);
 }
 
 TEST_F(LoginScreens, PasswordsFromTheFilesAreExactAndCaseSensitive)
@@ -290,4 +318,63 @@ TEST_F(LoginScreens, MainMenuSaysWhenItUsesTheProgramFolderOrReadsOnly)
         menu.findChild<QLabel *>(u"StatusBar1.DataState"_s)->text().contains(u"読み取り専用"_s));
     if (qEnvironmentVariableIsSet("SORANOWA_SHOTS"))
         menu.grab().save(qEnvironmentVariable("SORANOWA_SHOTS") + u"/readonly.png"_s);
+}
+
+// The main menu without a mouse: Tab walks the six buttons in order, each caption shows its
+// Alt key, Alt + the key and Enter on a focused button open the work area.
+TEST_F(LoginScreens, MainMenuIsWorkedByKeyboardAlone)
+{
+    installButtonKeys(*qApp);
+    ctx.loadSettings();
+    ctx.AdminMode = -1;
+    int boards = 0;
+    int stores = 0;
+    ScreenLinks::instance().provide(ScreenId::Board,
+                                    [&boards](QWidget *, const ScreenRequest &) { ++boards; });
+    ScreenLinks::instance().provide(ScreenId::SpecialStore,
+                                    [&stores](QWidget *, const ScreenRequest &) { ++stores; });
+    frmStart menu(ctx);
+    ASSERT_TRUE(menu.loadData());
+    MasterRec first = ctx.store.master(1);
+    first.id = 1;
+    first.name = u"山田　一郎"_s;
+    ctx.store.writeMaster(1, first);
+    ctx.store.MasterCount();
+    menu.refreshButtons();
+    menu.show();
+    QApplication::setActiveWindow(&menu);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+
+    const QStringList keys{u"code"_s,    u"master"_s,  u"jikan"_s,
+                           u"tokuhen"_s, u"kantoku"_s, u"end"_s};
+    const QStringList captions{u"環境設定(&C)"_s,   u"職員マスター(&M)"_s, u"時間割(&J)"_s,
+                               u"特編時間割(&T)"_s, u"考査監督(&K)"_s,     u"終了(&X)"_s};
+    QWidget *buttonWidget =
+        menu.findChild<QToolBar *>(u"Toolbar1"_s)->widgetForAction(menu.button(keys[0]));
+    ASSERT_TRUE(buttonWidget);
+    buttonWidget->setFocus();
+    for (int i = 0; i < keys.size(); ++i) {
+        auto *focused = qobject_cast<QToolButton *>(QApplication::focusWidget());
+        ASSERT_TRUE(focused) << "Tab " << i;
+        EXPECT_EQ(focused->defaultAction(), menu.button(keys[i]));
+        EXPECT_EQ(focused->text(), captions[i]);
+        if (i + 1 < keys.size())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The caption's letter is the button's Alt key (pressing it is seen under Xvfb: the
+    // offscreen platform delivers no mnemonics).
+    auto *jikan = qobject_cast<QToolButton *>(
+        menu.findChild<QToolBar *>(u"Toolbar1"_s)->widgetForAction(menu.button(u"jikan"_s)));
+    ASSERT_TRUE(jikan);
+    EXPECT_EQ(QKeySequence::mnemonic(jikan->text()), QKeySequence(Qt::ALT | Qt::Key_J));
+    jikan->setFocus();
+    QTest::keyClick(jikan, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(boards, 1);
+    menu.findChild<QToolBar *>(u"Toolbar1"_s)
+        ->widgetForAction(menu.button(u"tokuhen"_s))
+        ->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(stores, 1);
+    ScreenLinks::instance().withdraw(ScreenId::Board);
+    ScreenLinks::instance().withdraw(ScreenId::SpecialStore);
 }

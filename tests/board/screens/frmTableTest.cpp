@@ -2,6 +2,7 @@
 
 #include "board/screens/BoardScreenFixture.h"
 #include "board/screens/frmKohyou.h"
+#include "lessons/screens/LessonScreens.h"
 #include "print/screens/PrintTarget.h"
 #include "support/gui/ModalAnswerer.h"
 #include "ui/screens/CellEditor.h"
@@ -312,3 +313,32 @@ TEST_F(frmTableTest, PrintsTheBoardToPdf)
 }
 
 } // namespace
+
+// データの修正 › 同時展開コマの担当科目名の修正 gives every group lesson its teacher's subject
+// for the group and says how many it changed; the single-class one is left to its own entry.
+TEST_F(frmTableTest, GroupLabelCorrectionRelabelsGroupLessons)
+{
+    school.group(u"3-G"_s, u"選択"_s, 2).classes({1, 2}).lesson(7, u"情報A"_s).lesson(9, u"美術"_s);
+    school.place(7, 2, 3, u"3-G"_s, u"ABC"_s);
+    school.place(9, 2, 3, u"3-G"_s, u"美術"_s);
+    school.place(8, 1, 1, u"1-3"_s, u"数学"_s); // a single-class label the other entry corrects
+    provideLessonScreens(ctx());
+    auto board = open();
+    test::ModalAnswerer answerer(QMessageBox::Ok);
+    board->findChild<QAction *>(u"mnuRemake1"_s)->trigger();
+    ASSERT_EQ(answerer.count(), 2);
+    EXPECT_EQ(answerer.texts()[0], u"同時展開コマの担当科目名の修正を行います。"_s);
+    EXPECT_EQ(answerer.texts()[1], u"同時展開コマの担当科目名を 1 コマ修正しました。"_s);
+    EXPECT_EQ(school.slot(7, 2, 3).label, u"情報A"_s);
+    EXPECT_EQ(school.slot(9, 2, 3).label, u"美術"_s);
+    EXPECT_EQ(school.slot(8, 1, 1).label, u"数学"_s);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget *w) {
+        return w->windowTitle() == u"単独コマの科目変更"_s && w->isVisible();
+    }));
+    // The board shows it when it is active again.
+    EXPECT_EQ(ctx().TableChanged, -1);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(board.get(), &activate);
+    EXPECT_EQ(board->sheet()->textMatrix(codeRow(*board, 7) + 1, 1 + 8 + 3), u"情報A"_s);
+}

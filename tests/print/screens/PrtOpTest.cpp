@@ -241,6 +241,8 @@ TEST_F(WideTablePrtOpTest, WarnsAndShrinksToThePageWidth)
     EXPECT_GE(ctx.print.PrintFontSize, kMinShrinkFontSize);
     EXPECT_EQ(leadingReal(child<QComboBox>(dialog, u"Combo3"_s)->currentText()),
               ctx.print.PrintFontSize);
+    // The shrunk size keeps the unit of the listed ones.
+    EXPECT_TRUE(child<QComboBox>(dialog, u"Combo3"_s)->currentText().endsWith(u"ﾄﾞｯﾄ"_s));
 
     // Back to a larger size: told again.
     typeSize(dialog, u"10"_s);

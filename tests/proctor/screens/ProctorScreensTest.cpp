@@ -7,6 +7,7 @@
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/SheetGrid.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -202,6 +203,37 @@ TEST_F(ProctorScreens, CoversPrintOnePagePerRoom)
     }
     EXPECT_EQ(pdfPages(ctx().print.PresetPdfFile), 2);
     screen.close();
+}
+
+} // namespace
+} // namespace soranowa
+
+namespace soranowa {
+namespace {
+
+// The proctor table hides its record numbers, the room-use grid heads its periods with their
+// day, and データチェック runs over the whole table from the menu.
+TEST_F(ProctorScreens, TableHeadingsAndWholeTableCheck)
+{
+    frmKantoku screen(ctx());
+    screen.show();
+    EXPECT_EQ(screen.table()->colWidthPixels(33), 0);
+    SheetGrid *rooms = screen.roomGrid();
+    EXPECT_GT(rooms->rowHeightPixels(0), 0);
+    EXPECT_EQ(rooms->textMatrix(0, 1), u"第1日"_s);
+    EXPECT_EQ(rooms->textMatrix(0, 7), u"第2日"_s);
+    EXPECT_EQ(rooms->mergedRange(0, 2).left(), 1); // one heading over the day's periods
+
+    screen.roomBox(0)->setText(u"1-1"_s);
+    screen.book().CellStore(1, slotOf(1, 1), u"1-1"_s);
+    ModalAnswerer answerer;
+    screen.findChild<QAction *>(u"mnuCheck"_s)->trigger();
+    ASSERT_EQ(answerer.count(), 1);
+    // Rooms in use without a proctor, found all over the table, not only at the cell.
+    EXPECT_TRUE(answerer.texts()[0].contains(u"の監督割に問題が"_s));
+    EXPECT_TRUE(answerer.texts()[0].contains(u"第1日2限"_s)) << answerer.texts()[0].toStdString();
+    EXPECT_TRUE(answerer.texts()[0].contains(u"ほか"_s));
+    EXPECT_FALSE(answerer.texts()[0].contains(u"第1日1限 1-1:"_s));
 }
 
 } // namespace

@@ -495,3 +495,27 @@ TEST_F(frmPersonTest, StaffListCopiesAndPrints)
 }
 
 } // namespace
+
+// A click on a column heading sorts the staff by it, a second click turns the order round;
+// NO counts the rows as they stand.
+TEST_F(frmPersonTest, HeadingClickSortsAndRenumbers)
+{
+    auto screen = open();
+    SheetGrid *grid = screen->sheet();
+    const auto column = [grid](int col) {
+        QStringList texts;
+        for (int r = 1; r <= 4; ++r)
+            texts << grid->textMatrix(r, col);
+        return texts;
+    };
+    click(grid, 0, Col::Name);
+    // Shift-JIS order: 井 88E4, 江 8D5D, 上 8FE3, 青 90C2.
+    EXPECT_EQ(column(Col::Name), (QStringList{u"井上"_s, u"江口"_s, u"上田"_s, u"青木"_s}));
+    EXPECT_EQ(column(Col::No), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    click(grid, 0, Col::Name);
+    EXPECT_EQ(column(Col::Name), (QStringList{u"青木"_s, u"上田"_s, u"江口"_s, u"井上"_s}));
+    EXPECT_EQ(column(Col::No), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    action(*screen, u"btnSave"_s)->trigger();
+    EXPECT_EQ(record(4).name, u"井上"_s);
+    EXPECT_EQ(record(4).id, 2); // the staff number moved with its row
+}

@@ -1,13 +1,17 @@
 #include "ui/screens/SheetGrid.h"
+#include "ui/screens/CellTextFit.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -394,4 +398,193 @@ TEST_F(SheetGridTest, OutOfRangeCellsAreHarmless)
     QTest::keyClick(grid.get(), Qt::Key_Down);
     grid->sort(SheetGrid::SortMode::GenericAscending);
     EXPECT_FALSE(grid->visibleText().isEmpty());
+}
+
+namespace {
+
+struct DrawnText
+{
+    QString text;
+    QFont font;
+    QPointF at;
+    QColor color;
+};
+
+// A paint engine that keeps the texts drawn on it, with their fonts and positions.
+class TextRecordingEngine : public QPaintEngine
+{
+public:
+    TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_pen = state.pen().color();
+    }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        texts.append({item.text(), item.font(), at, m_pen});
+    }
+    Type type() const override { return User; }
+
+    QList<DrawnText> texts;
+
+private:
+    QColor m_pen;
+};
+
+class TextRecordingDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return &engine; }
+    mutable TextRecordingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return 800;
+        case PdmHeight:
+            return 600;
+        case PdmWidthMM:
+            return 211;
+        case PdmHeightMM:
+            return 158;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+// The rule of a text wider than its cell: whole while it fits, shrunk down to the floor, then
+// cut at its end; never with its beginning lost.
+TEST(CellTextFit, WideTextsShrinkThenLoseOnlyTheirEnd)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(10);
+    const QFontMetricsF metrics(font);
+    struct Case
+    {
+        const char *what;
+        QString text;
+        qreal widthShare; // of the text's own width
+        bool shrunk;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits", u"酒井"_s, 1.2, false, false},
+        {"a little too wide", u"佐々木 健一"_s, 0.85, true, false},
+        {"far too wide", u"佐々木 健一"_s, 0.4, true, true},
+        {"two lines, the second too wide", u"1-1\n佐々木 健一"_s, 0.8, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        qreal natural = 0;
+        for (const QString &line : c.text.split(u'\n'))
+            natural = std::max(natural, metrics.horizontalAdvance(line));
+        const qreal width = natural * c.widthShare;
+        const FittedCellText fitted = fitCellText(font, c.text, width);
+        EXPECT_EQ(fitted.shrunk, c.shrunk);
+        EXPECT_EQ(fitted.cut, c.cut);
+        EXPECT_GE(fitted.font.pointSizeF(), 10 * kCellFontFloor - 1e-6);
+        EXPECT_LE(fitted.font.pointSizeF(), 10.0);
+        const QFontMetricsF fittedMetrics(fitted.font);
+        const QStringList lines = fitted.text.split(u'\n');
+        const QStringList original = c.text.split(u'\n');
+        ASSERT_EQ(lines.size(), original.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            EXPECT_LE(fittedMetrics.horizontalAdvance(lines[i]), width + 0.01);
+            // What is shown is the beginning of the line, with a mark when its end is gone.
+            if (lines[i] == original[i])
+                continue;
+            ASSERT_TRUE(c.cut);
+            EXPECT_TRUE(lines[i].endsWith(u'…'));
+            EXPECT_TRUE(original[i].startsWith(lines[i].chopped(1)));
+            EXPECT_FALSE(lines[i].chopped(1).isEmpty());
+        }
+    }
+}
+
+// A centred name in a narrow column is drawn from its first character, inside its cell.
+TEST_F(SheetGridTest, NameWiderThanItsCellKeepsItsBeginningInsideTheCell)
+{
+    grid->setColWidth(2, 4);
+    grid->setColAlignment(2, Qt::AlignCenter);
+    grid->setTextMatrix(2, 2, u"佐々木 健一"_s);
+    grid->setTextMatrix(3, 2, u"酒井"_s);
+    const QRect cell = grid->cellRect(2, 2);
+
+    TextRecordingDevice device;
+    grid->viewport()->render(&device);
+    const QFontMetricsF normal(grid->font());
+    bool sawName = false;
+    bool sawShort = false;
+    for (const DrawnText &drawn : std::as_const(device.engine.texts)) {
+        if (drawn.text.startsWith(u"佐々木"_s)) {
+            sawName = true;
+            const QFontMetricsF metrics(drawn.font);
+            EXPECT_GE(drawn.at.x(), cell.left());
+            EXPECT_LE(drawn.at.x() + metrics.horizontalAdvance(drawn.text), cell.right() + 1);
+            EXPECT_LT(drawn.font.pointSizeF(), grid->font().pointSizeF());
+        }
+        if (drawn.text == u"酒井"_s) {
+            sawShort = true;
+            EXPECT_EQ(drawn.font.pointSizeF(), grid->font().pointSizeF());
+        }
+        EXPECT_FALSE(drawn.text.startsWith(u"々"_s));
+    }
+    EXPECT_TRUE(sawName);
+    EXPECT_TRUE(sawShort);
+}
+
+// Text without a colour of its own stays readable on a dark grade colour.
+TEST_F(SheetGridTest, DefaultTextIsReadableOnDarkBackgrounds)
+{
+    struct Case
+    {
+        QString text;
+        QColor back;
+        QColor fore; // set by the screen, or invalid
+        QColor drawn;
+    };
+    const Case cases[] = {
+        {u"暗赤"_s, QColor(192, 0, 0), QColor(), Qt::white},
+        {u"青緑"_s, QColor(0, 128, 128), QColor(), Qt::white},
+        {u"黄色"_s, QColor(255, 255, 0), QColor(), Qt::black},
+        {u"白地"_s, QColor(), QColor(), Qt::black},
+        {u"指定"_s, QColor(0, 0, 128), QColor(255, 255, 0), QColor(255, 255, 0)},
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        grid->setTextMatrix(2 + i, 2, cases[i].text);
+        grid->setCellBackColor(2 + i, 2, cases[i].back);
+        grid->setCellForeColor(2 + i, 2, cases[i].fore);
+    }
+    grid->setCurrentCell(2, 5);
+    TextRecordingDevice device;
+    grid->viewport()->render(&device);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto found = std::find_if(device.engine.texts.begin(), device.engine.texts.end(),
+                                        [&c](const DrawnText &d) { return d.text == c.text; });
+        ASSERT_NE(found, device.engine.texts.end());
+        EXPECT_EQ(found->color.rgb(), c.drawn.rgb());
+    }
 }
