@@ -107,7 +107,7 @@ int runCheck(const Invocation &inv)
     return anyListed ? 1 : 0;
 }
 
-const Registrar registrar(
+const Registrar checkCommand(
     {u"check"_s, u"the timetable checker and its automatic correction"_s,
      u"soranowa-cli [--prog-dir DIR] check [--rule 0..4] [--fix [--level 0..4]]\n\n"
      u"Lists the places in the regular timetable that break a rule of a good timetable, as the "

@@ -8,6 +8,7 @@
 #include "data/Settings.h"
 #include "data/Store.h"
 #include "support/CliRun.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::fileBytes;
+using soranowa::test::writeFile;
 
 namespace {
 
@@ -41,20 +44,6 @@ Snapshot snapshot(const QString &folder)
             files[name] = f.readAll();
     }
     return files;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct CliResult
@@ -171,7 +160,7 @@ std::vector<Damage> damages()
     const auto cut = [](const QString &name, qint64 size) {
         return [name, size](const QString &folder) {
             const QString path = QDir(folder).filePath(name);
-            writeFile(path, readFile(path).left(size));
+            writeFile(path, fileBytes(path).left(size));
         };
     };
     return {
@@ -226,7 +215,7 @@ std::vector<Damage> damages()
         {"data folder missing",
          [](const QString &folder) {
              const QString path = joinPath(folder, settingsFileName());
-             QByteArray text = readFile(path);
+             QByteArray text = fileBytes(path);
              text.replace("Drive=\r\n", "Drive=/nonexistent/soranowa-data/\r\n");
              writeFile(path, text);
          },
@@ -310,7 +299,7 @@ TEST(DamagedFolders, WritersUseTheProgramFolderOnlyWhenTold)
     EXPECT_TRUE(QFile::exists(data.filePath(u"Master.Dat"_s)));
 
     const QString path = joinPath(dir.path(), settingsFileName());
-    QByteArray text = readFile(path);
+    QByteArray text = fileBytes(path);
     text.replace("Drive=\r\n", "Drive=/nonexistent/soranowa-data/\r\n");
     writeFile(path, text);
     const CliResult told =
