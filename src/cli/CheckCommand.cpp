@@ -163,7 +163,7 @@ int runCheck(const Invocation &inv)
     return anyListed ? 1 : 0;
 }
 
-const Registrar registrar(
+const Registrar checkCommand(
     {u"check"_s, u"the timetable checker and its automatic correction"_s,
      u"soranowa-cli [--prog-dir DIR] check [--rule 0..4] [--fix [--level 0..4]]\n"
      u"soranowa-cli [--prog-dir DIR] check --quality [--run-limit N] [--spread-max N]\n\n"

@@ -31,7 +31,7 @@ int runClear(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar(
+const Registrar clearCommand(
     {u"clear"_s, u"initialise the regular timetable (TableClear)"_s,
      u"soranowa-cli [--prog-dir DIR] clear --mode M\n\n"
      u"Empties slots of Table.Dat as the board's データの初期化 menu does, without asking:\n"

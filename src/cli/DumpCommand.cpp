@@ -68,15 +68,15 @@ int runDump(const Invocation &inv)
 }
 
 const Registrar
-    registrar({u"dump"_s, u"print the records of master, tenkai or table as TSV"_s,
-               u"soranowa-cli [--prog-dir DIR] dump master|tenkai|table [--all]\n\n"
-               u"Prints the records of Master.Dat, Tenkai.Dat or Table.Dat as tab-separated "
-               u"UTF-8 text, one record per line: the record number, then every field in "
-               u"the order of the record (an assignment or a slot gives its fields in turn). "
-               u"Only records in use are printed (a staff number 1..100, a group with "
-               u"lessons, a week with any slot filled) unless --all is given. Tabs, line "
-               u"breaks and backslashes inside a field are written as \\t, \\n and \\\\."_s,
-               runDump});
+    dumpCommand({u"dump"_s, u"print the records of master, tenkai or table as TSV"_s,
+                 u"soranowa-cli [--prog-dir DIR] dump master|tenkai|table [--all]\n\n"
+                 u"Prints the records of Master.Dat, Tenkai.Dat or Table.Dat as tab-separated "
+                 u"UTF-8 text, one record per line: the record number, then every field in "
+                 u"the order of the record (an assignment or a slot gives its fields in turn). "
+                 u"Only records in use are printed (a staff number 1..100, a group with "
+                 u"lessons, a week with any slot filled) unless --all is given. Tabs, line "
+                 u"breaks and backslashes inside a field are written as \\t, \\n and \\\\."_s,
+                 runDump});
 
 } // namespace
 } // namespace soranowa::cli

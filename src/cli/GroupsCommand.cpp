@@ -105,7 +105,7 @@ int runGroups(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar(
+const Registrar groupsCommand(
     {u"groups"_s, u"simultaneous-expansion groups: list, show, place, unplace, relabel"_s,
      u"soranowa-cli [--prog-dir DIR] groups list [--grade G]\n"
      u"soranowa-cli [--prog-dir DIR] groups show CODE\n"

@@ -28,7 +28,7 @@ int runInit(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar(
+const Registrar initCommand(
     {u"init"_s, u"create or open the data files of the program folder"_s,
      u"soranowa-cli [--prog-dir DIR] init\n\n"
      u"Reads the settings file (ケルノバ.ini) of the program folder, opens the data "

@@ -54,7 +54,7 @@ int runKomaCheck(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar(
+const Registrar komaCheckCommand(
     {u"komacheck"_s, u"may a lesson go into a teacher's period (KomaCheck)"_s,
      u"soranowa-cli [--prog-dir DIR] komacheck --teacher R --slot S --code C [--room N]\n\n"
      u"Tests whether lesson code C (1-3, 2-A, ...) may be placed in slot S (1..48: (day - 1) x 8 "

@@ -117,7 +117,7 @@ int runLessons(const Invocation &inv)
     return exports ? runExport(inv, ctx) : runImport(inv, ctx);
 }
 
-const Registrar registrar(
+const Registrar lessonsCommand(
     {u"lessons"_s, u"lesson entries and groups to and from a TSV file"_s,
      u"soranowa-cli [--prog-dir DIR] lessons export --out FILE\n"
      u"soranowa-cli [--prog-dir DIR] lessons import --in FILE [--dry-run] [--allow-empty]\n\n"

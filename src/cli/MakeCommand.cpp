@@ -202,7 +202,7 @@ int runMake(const Invocation &inv)
     return allSucceeded ? 0 : 1;
 }
 
-const Registrar registrar(
+const Registrar makeCommand(
     {u"make"_s, u"the automatic timetable maker, steps 1 to 5"_s,
      u"soranowa-cli [--prog-dir DIR] make [--steps 1-5 | --step N | --complete] [--seed N]\n"
      u"                  [--accept 0..5] [--same-day 1..5] [--douji-options 11111]\n"

@@ -100,7 +100,7 @@ int runMeeting(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar(
+const Registrar meetingCommand(
     {u"meeting"_s, u"write, delete or find free periods for LHR and meetings"_s,
      u"soranowa-cli [--prog-dir DIR] meeting --name NAME --slot S [--ids 1,2,3]\n"
      u"soranowa-cli [--prog-dir DIR] meeting --name NAME [--slot S] --delete\n"

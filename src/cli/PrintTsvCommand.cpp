@@ -141,24 +141,24 @@ int runPrintTsv(const Invocation &inv)
 }
 
 const Registrar
-    registrar({u"print-tsv"_s, u"print a tab-separated table into a PDF file"_s,
-               u"soranowa-cli print-tsv --in FILE.tsv --pdf OUT.pdf [--title T] "
-               u"[--head-lines N] [--row-lines N] [--widths w0,w1,...] [--font F] "
-               u"[--size S] [--landscape] [--paper A4|B4|A3|B5|A5|A6|はがき|往復はがき] "
-               u"[--date TEXT | --no-date] [--fit-width]\n\n"
-               u"Prints a tab-separated UTF-8 table the way the program prints its lists: "
-               u"the first row is the heading, repeated on every page; \\n in a cell "
-               u"starts a new line in it (\\t, \\r and \\\\ stand for a tab, a carriage "
-               u"return and a backslash). The title (default: the file name; \\n starts "
-               u"its second line) is printed at the top, the page number on tables of "
-               u"more than one page, and the date (default today) at the top right. "
-               u"Column widths are in character widths (default: the longest text of "
-               u"each column and two more); heading and row lines default to the most "
-               u"lines a heading or a cell has (at most 3). A cell containing * prints "
-               u"bold italic. The table font defaults to ＭＳ 明朝 10 points, on A4 "
-               u"portrait with the margins of the print dialog's defaults. A table wider "
-               u"than the paper is reported; --fit-width shrinks its font until it fits."_s,
-               runPrintTsv, true});
+    printTsvCommand({u"print-tsv"_s, u"print a tab-separated table into a PDF file"_s,
+                     u"soranowa-cli print-tsv --in FILE.tsv --pdf OUT.pdf [--title T] "
+                     u"[--head-lines N] [--row-lines N] [--widths w0,w1,...] [--font F] "
+                     u"[--size S] [--landscape] [--paper A4|B4|A3|B5|A5|A6|はがき|往復はがき] "
+                     u"[--date TEXT | --no-date] [--fit-width]\n\n"
+                     u"Prints a tab-separated UTF-8 table the way the program prints its lists: "
+                     u"the first row is the heading, repeated on every page; \\n in a cell "
+                     u"starts a new line in it (\\t, \\r and \\\\ stand for a tab, a carriage "
+                     u"return and a backslash). The title (default: the file name; \\n starts "
+                     u"its second line) is printed at the top, the page number on tables of "
+                     u"more than one page, and the date (default today) at the top right. "
+                     u"Column widths are in character widths (default: the longest text of "
+                     u"each column and two more); heading and row lines default to the most "
+                     u"lines a heading or a cell has (at most 3). A cell containing * prints "
+                     u"bold italic. The table font defaults to ＭＳ 明朝 10 points, on A4 "
+                     u"portrait with the margins of the print dialog's defaults. A table wider "
+                     u"than the paper is reported; --fit-width shrinks its font until it fits."_s,
+                     runPrintTsv, true});
 
 } // namespace
 } // namespace soranowa::cli

@@ -275,7 +275,7 @@ int runProctor(const Invocation &inv)
     return runCovers(book, inv);
 }
 
-const Registrar registrar(
+const Registrar proctorCommand(
     {u"proctor"_s, u"exam proctor tables: list, show, check, assign, duties, covers"_s,
      u"soranowa-cli [--prog-dir DIR] proctor exams\n"
      u"soranowa-cli proctor show|check [--exam N]\n"

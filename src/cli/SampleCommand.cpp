@@ -91,7 +91,7 @@ int runSample(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar(
+const Registrar sampleCommand(
     {u"sample"_s, u"write a synthetic demo school into the program folder"_s,
      u"soranowa-cli [--prog-dir DIR] sample [--preset small|medium|large] [--seed N]\n"
      u"                                     [--solution FILE] [--tight] [--force]\n\n"

@@ -59,7 +59,7 @@ int runSerch(const Invocation &inv)
     return 0;
 }
 
-const Registrar registrar(
+const Registrar serchCommand(
     {u"serch"_s, u"where could a teacher's lesson move (KomaSerch)"_s,
      u"soranowa-cli [--prog-dir DIR] serch --id N --day D --period P [--level L]\n\n"
      u"Runs the move search of the personal timetable for the lesson of staff number N on day "

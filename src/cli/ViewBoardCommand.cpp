@@ -51,7 +51,7 @@ int runViewBoard(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewBoardCommand(
     {u"board"_s, u"the timetable board: all teachers by the periods of the week"_s,
      u"soranowa-cli view board [--mode area|duty] [--filter K]\n\n"
      u"The timetable board as the screen shows it: two heading rows (weekday, period), then "

@@ -55,7 +55,7 @@ int runViewClass(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewClassCommand(
     {u"class"_s, u"the class overview: every class by the periods of the week"_s,
      u"soranowa-cli view class [--layout weekday|class]\n\n"
      u"The class overview (クラス別時間割一覧表). --layout weekday (the default): two heading "

@@ -27,7 +27,7 @@ int runViewClassWeek(const Invocation &inv)
     return writeClassWeek(inv, ClassOverview::build(records, timetable), code);
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewClassWeekCommand(
     {u"classweek"_s, u"one class's timetable"_s,
      u"soranowa-cli view classweek --code G-N\n\n"
      u"The timetable of class G-N (クラスの時間割): the title, then a row per period and a column "

@@ -61,13 +61,13 @@ int runView(const Invocation &inv)
     return viewSubcommands().run(inv);
 }
 
-const Registrar registrar({u"view"_s, u"show a timetable view as TSV (view teacher, ...)"_s,
-                           u"soranowa-cli [--prog-dir DIR] view WHAT [options]\n\n"
-                           u"Prints what a screen shows as tab-separated UTF-8 text, one row per "
-                           u"line; line feeds inside a cell are written as \\n. Run "
-                           u"\"soranowa-cli view\" without WHAT to list what can be viewed and "
-                           u"the options of each."_s,
-                           runView});
+const Registrar viewCommand({u"view"_s, u"show a timetable view as TSV (view teacher, ...)"_s,
+                             u"soranowa-cli [--prog-dir DIR] view WHAT [options]\n\n"
+                             u"Prints what a screen shows as tab-separated UTF-8 text, one row per "
+                             u"line; line feeds inside a cell are written as \\n. Run "
+                             u"\"soranowa-cli view\" without WHAT to list what can be viewed and "
+                             u"the options of each."_s,
+                             runView});
 
 } // namespace
 int writeClassWeek(const Invocation &inv, const ClassOverview &overview, const QString &code)

@@ -26,7 +26,7 @@ int runViewDouble(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewDoubleCommand(
     {u"double"_s, u"classes booked twice in one period"_s,
      u"soranowa-cli view double\n\n"
      u"The list 重複しているクラス of the class overview: one row per lesson that lands on a "

@@ -25,7 +25,7 @@ int runViewFree(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewFreeCommand(
     {u"free"_s, u"the periods in which a class has no lesson"_s,
      u"soranowa-cli view free\n\n"
      u"The list 未登録のあるクラス of the class overview: one row per class and period (within "

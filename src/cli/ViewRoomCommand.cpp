@@ -38,7 +38,7 @@ int runViewRoom(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewRoomCommand(
     {u"room"_s, u"the special rooms by the periods of the week"_s,
      u"soranowa-cli view room\n\n"
      u"特別教室使用状況: two heading rows, then a row per special room 1..40 (its name, then "

@@ -29,7 +29,7 @@ int runViewRoomWeek(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewRoomWeekCommand(
     {u"roomweek"_s, u"one special room's timetable"_s,
      u"soranowa-cli view roomweek --room K\n\n"
      u"The timetable of special room K (1..40, 特別教室の時間割): the title \"[ name ]\", then a "

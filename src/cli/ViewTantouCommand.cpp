@@ -32,7 +32,7 @@ int runViewTantou(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewTantouCommand(
     {u"tantou"_s, u"the class-by-teacher list of a grade"_s,
      u"soranowa-cli view tantou --grade G [--area K]\n\n"
      u"クラス別担当者一覧 of grade G (1..3): two heading rows (the classes with their weekly "

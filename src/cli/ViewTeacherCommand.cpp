@@ -53,7 +53,7 @@ int runViewTeacher(const Invocation &inv)
     return 0;
 }
 
-const ViewRegistrar registrar(
+const ViewRegistrar viewTeacherCommand(
     {u"teacher"_s, u"a teacher's personal timetable"_s,
      u"soranowa-cli view teacher --id N\n\n"
      u"The personal timetable of staff number N: the heading (name and placed lessons); the "

@@ -14,17 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
-namespace {
-
-// An entry a lesson may be written into: no code and no subject, so that an LHR entry kept
-// without a class is not overwritten.
-bool isFreeForLesson(const TantouEntry &e)
-{
-    return e.classCode.isEmpty() && e.subject.isEmpty();
-}
-
-} // namespace
-
 ClassMatrix::ClassMatrix(Store &store, const SystemSettings &settings)
     : m_store(store), m_settings(settings)
 {

@@ -22,11 +22,6 @@ namespace soranowa {
 
 namespace {
 
-bool isFreeForLesson(const TantouEntry &e)
-{
-    return e.classCode.isEmpty() && e.subject.isEmpty();
-}
-
 // The group's code in a teacher's entry; the group entry is cleared as the editor does it,
 // keeping the consecutive flag.
 void clearGroupEntry(TantouEntry &e)

@@ -71,6 +71,11 @@ bool isBlankEntry(const TantouEntry &e)
            e.consecutive == 0 && e.extra.isEmpty();
 }
 
+bool isFreeForLesson(const TantouEntry &e)
+{
+    return e.classCode.isEmpty() && e.subject.isEmpty();
+}
+
 void clearEntry(TantouEntry &e)
 {
     e.classCode.clear();

@@ -38,6 +38,9 @@ QString groupLetter(int number);
 TantouEntry blankEntry();
 // True when every field of the entry is blank or 0.
 bool isBlankEntry(const TantouEntry &e);
+// An entry a lesson may be written into: no code and no subject, so that an LHR entry kept
+// without a class is not overwritten.
+bool isFreeForLesson(const TantouEntry &e);
 // Empties an entry as the lesson screens do: code, subject and extra blank, numbers 0.
 void clearEntry(TantouEntry &e);
 

@@ -17,15 +17,6 @@ namespace {
 
 using FixKind = MakerWorkspace::FixKind;
 
-bool contains(const std::vector<int> &days, int upTo, int day)
-{
-    for (int i = 1; i <= upTo && i < static_cast<int>(days.size()); ++i) {
-        if (days[i] == day)
-            return true;
-    }
-    return false;
-}
-
 bool isRegularTeacher(const MakerWorkspace &s, int r)
 {
     return s.school().Id(r) > 0 && s.school().master(r).jobCode < 8;
@@ -186,7 +177,7 @@ bool ConsecutiveStep::placeFreeGroup(int t, const QString &code, std::vector<int
             int d = s.drawDay();
             if (s.periodCount(d) < 1)
                 continue;
-            if (contains(days, n, d))
+            if (dayAmong(days, n, d))
                 continue;
             int p = s.drawPeriod(d);
             if (n == 2 && k == 2) {
@@ -226,7 +217,7 @@ bool ConsecutiveStep::placeGroupPair(int t, const QString &code, std::vector<int
     std::vector<MakerWorkspace::SlotChoice> starts;
     for (int d = 1; d <= 6; ++d) {
         // The day lists are kept from the groups before, as the draw always kept them.
-        if (contains(days, 2, d))
+        if (dayAmong(days, 2, d))
             continue;
         // A pair never starts after period 5.
         const int lastStart = std::min(s.periodCount(d) - 1, 5);
@@ -600,7 +591,7 @@ bool ConsecutiveStep::placeAssignment(int r, int staffId, const TantouEntry &ent
         bool placed = false;
         for (int attempt = 1; attempt <= 1000 && !placed; ++attempt) {
             int d = s.drawWeightedDay(digits);
-            if (contains(days, n, d))
+            if (dayAmong(days, n, d))
                 continue;
             int p = s.drawPeriod(d);
             // A pair starts in period 1, 3, 5, 7 or 8.

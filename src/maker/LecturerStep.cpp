@@ -21,15 +21,6 @@ bool usablePeriods(int n)
     return n >= 1 && n <= 9;
 }
 
-bool contains(const std::vector<int> &days, int upTo, int day)
-{
-    for (int i = 1; i <= upTo && i < static_cast<int>(days.size()); ++i) {
-        if (days[i] == day)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void LecturerStep::MakeKoushi0()
@@ -125,7 +116,7 @@ bool LecturerStep::placeFreeLecturerGroup(int t, const QString &code)
             int d = s.drawDay();
             if (s.periodCount(d) < 1)
                 continue;
-            if (contains(days, k - 1, d))
+            if (dayAmong(days, k - 1, d))
                 continue;
             int p = s.drawPeriod(d);
             if (n == 2 && k == 2 && group.consecutive == 1) {
@@ -384,7 +375,7 @@ bool LecturerStep::placeLecturerLessons(int r, int staffId, const TantouEntry &e
         std::vector<MakerWorkspace::SlotChoice> apart;
         std::vector<MakerWorkspace::SlotChoice> any;
         for (int d = 1; d <= 6; ++d) {
-            if (!pair && contains(days, k - 1, d))
+            if (!pair && dayAmong(days, k - 1, d))
                 continue;
             for (int p = 1; p <= s.periodCount(d); ++p) {
                 const int slot = slotIndex(d, p);

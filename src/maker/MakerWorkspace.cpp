@@ -387,6 +387,15 @@ void MakerWorkspace::emptySlots(int staffId, const std::function<bool(const Tabl
         writeWeek(staffId, w);
 }
 
+bool dayAmong(const std::vector<int> &days, int upTo, int day)
+{
+    for (int i = 1; i <= upTo && i < static_cast<int>(days.size()); ++i) {
+        if (days[i] == day)
+            return true;
+    }
+    return false;
+}
+
 QString rightNumber(int n, int width)
 {
     QString text = QString::number(n);

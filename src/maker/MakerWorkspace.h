@@ -193,5 +193,7 @@ private:
 QString rightNumber(int n, int width);
 // The number in characters from..from+width-1 (1-based) of a work-list item.
 int itemNumber(const QString &item, int from, int width);
+// True when day is one of days[1..upTo] (the days a lesson already has in the week being built).
+bool dayAmong(const std::vector<int> &days, int upTo, int day);
 
 } // namespace soranowa

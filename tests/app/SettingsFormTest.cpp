@@ -3,6 +3,7 @@
 #include "data/Passwords.h"
 #include "data/Settings.h"
 #include "data/Sjis.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,11 +234,7 @@ protected:
 
     QString settingsPath() const { return joinPath(ctx.ProgDir, settingsFileName()); }
 
-    QByteArray settingsBytes() const
-    {
-        QFile f(settingsPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray settingsBytes() const { return test::fileBytes(settingsPath()); }
 
     QStringList settingsLines() const { return sjis::decode(settingsBytes()).split(u"\r\n"_s); }
 

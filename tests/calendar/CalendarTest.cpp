@@ -3,6 +3,7 @@
 #include "data/RecordCodec.h"
 #include "data/Sjis.h"
 #include "data/WriteFaults.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::fileBytes;
+using soranowa::test::writeFile;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 MemoRec recordInFile(const QString &path, int n)
 {

@@ -8,6 +8,7 @@
 #include "data/Settings.h"
 #include "data/Store.h"
 #include "support/CliRun.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::fileBytes;
+using soranowa::test::writeFile;
 
 namespace {
 
@@ -45,20 +48,6 @@ Snapshot snapshot(const QString &folder)
             files[name] = f.readAll();
     }
     return files;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct CliResult
@@ -167,7 +156,7 @@ std::vector<Damage> damages()
     const auto cut = [](const QString &name, qint64 size) {
         return [name, size](const QString &folder) {
             const QString path = QDir(folder).filePath(name);
-            writeFile(path, readFile(path).left(size));
+            writeFile(path, fileBytes(path).left(size));
         };
     };
     return {
@@ -222,7 +211,7 @@ std::vector<Damage> damages()
         {"data folder missing",
          [](const QString &folder) {
              const QString path = joinPath(folder, settingsFileName());
-             QByteArray text = readFile(path);
+             QByteArray text = fileBytes(path);
              text.replace("Drive=\r\n", "Drive=/nonexistent/soranowa-data/\r\n");
              writeFile(path, text);
          },
@@ -316,7 +305,7 @@ TEST(DamagedFolders, WritersUseTheProgramFolderOnlyWhenTold)
     EXPECT_TRUE(QFile::exists(data.filePath(u"Master.Dat"_s)));
 
     const QString path = joinPath(dir.path(), settingsFileName());
-    QByteArray text = readFile(path);
+    QByteArray text = fileBytes(path);
     text.replace("Drive=\r\n", "Drive=/nonexistent/soranowa-data/\r\n");
     writeFile(path, text);
     const CliResult told =

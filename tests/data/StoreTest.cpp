@@ -2,6 +2,7 @@
 #include "data/Settings.h"
 #include "data/Sjis.h"
 #include "data/TextFiles.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,19 +12,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::writeFile;
 
 namespace {
 
 qint64 fileSize(const QTemporaryDir &dir, const QString &name)
 {
     return QFileInfo(dir.filePath(name)).size();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
 }
 
 } // namespace

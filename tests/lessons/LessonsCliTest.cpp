@@ -1,4 +1,5 @@
 #include "support/CliRun.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -7,23 +8,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::fileBytes;
 using soranowa::test::runCli;
 using soranowa::test::TestSchool;
+using soranowa::test::writeFile;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QString &text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 struct CliSchool
 {
@@ -71,7 +61,8 @@ TEST(LessonsCliTest, ImportWithABadRowWritesNothingAndNamesIt)
     for (const auto &c : cases) {
         const QString file = s.dir() + u"in.tsv"_s;
         writeFile(file,
-                  u"種別\t教員番号\n授業\t2\t井上\t1\t1-5\t国語\t4\t105\t0\n"_s + c.row + u"\n"_s);
+                  (u"種別\t教員番号\n授業\t2\t井上\t1\t1-5\t国語\t4\t105\t0\n"_s + c.row + u"\n"_s)
+                      .toUtf8());
         const auto run = runCli(s.dir(), {u"lessons"_s, u"import"_s, u"--in"_s, file});
         EXPECT_EQ(run.status, 1) << c.row.toStdString();
         EXPECT_TRUE(run.err.contains(u"3行目"_s)) << run.err.toStdString();
@@ -84,7 +75,7 @@ TEST(LessonsCliTest, ImportWithABadRowWritesNothingAndNamesIt)
     QString many = u"種別\n"_s;
     for (int i = 0; i < 21; ++i)
         many += u"授業\t2\t\t\t1-%1\t国語\t1\t0\t0\n"_s.arg(i % 10 + 1);
-    writeFile(s.dir() + u"many.tsv"_s, many);
+    writeFile(s.dir() + u"many.tsv"_s, many.toUtf8());
     const auto run =
         runCli(s.dir(), {u"lessons"_s, u"import"_s, u"--in"_s, s.dir() + u"many.tsv"_s});
     EXPECT_EQ(run.status, 1);
@@ -100,7 +91,7 @@ TEST(LessonsCliTest, ExportImportRoundTripAndDryRun)
     const QByteArray master = fileBytes(s.dir() + u"Master.Dat"_s);
     const QByteArray tenkai = fileBytes(s.dir() + u"Tenkai.Dat"_s);
 
-    writeFile(s.dir() + u"short.tsv"_s, u"授業\t2\t\t\t1-5\t国語\t4\t105\t0\n"_s);
+    writeFile(s.dir() + u"short.tsv"_s, u"授業\t2\t\t\t1-5\t国語\t4\t105\t0\n"_s.toUtf8());
     auto dry = runCli(
         s.dir(), {u"lessons"_s, u"import"_s, u"--in"_s, s.dir() + u"short.tsv"_s, u"--dry-run"_s});
     EXPECT_EQ(dry.status, 0);

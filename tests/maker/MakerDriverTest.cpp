@@ -4,6 +4,7 @@
 
 #include "maker/MakerTexts.h"
 #include "support/SampleFixture.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 
@@ -76,8 +77,7 @@ TEST(MakerDriver, AFailedWriteEndsTheStepWithItsMessage)
 
 QByteArray tableBytes(SampleFixture &sample)
 {
-    QFile file(sample.folder() + u"Table.Dat"_s);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(sample.folder() + u"Table.Dat"_s);
 }
 
 TEST(MakerDriver, ASeedRepeatsTheRun)

@@ -5,6 +5,7 @@
 #include "data/TextUtil.h"
 #include "sample/SampleWriter.h"
 #include "sample/SchoolChecker.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,21 +18,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::fileBytes;
+using soranowa::test::writeFile;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Generates a school and writes it, with its planted timetable, into progDir.
 SampleSchool writeSchool(const QString &progDir, SamplePreset preset, uint64_t seed,
@@ -290,7 +280,7 @@ TEST(SampleSchool, StaffInFolderReadsBothLayoutsAndSurvivesBadFiles)
     for (const Case &c : cases) {
         QTemporaryDir dir;
         if (!c.master.isNull())
-            writeBytes(joinPath(dir.path(), u"Master.Dat"_s), c.master);
+            writeFile(joinPath(dir.path(), u"Master.Dat"_s), c.master);
         EXPECT_EQ(staffInFolder(dir.path()), c.staff) << c.what;
     }
 }

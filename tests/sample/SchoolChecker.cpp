@@ -3,6 +3,7 @@
 #include "data/RecordCodec.h"
 #include "data/TextFiles.h"
 #include "data/TextUtil.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,15 +17,9 @@ namespace soranowa::test {
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 template <typename Rec> std::vector<Rec> readRecords(const QString &path, int length)
 {
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     std::vector<Rec> records;
     for (qsizetype offset = 0; offset < bytes.size(); offset += length)
         records.push_back(decodeRecord<Rec>(

@@ -24,7 +24,7 @@ namespace soranowa {
 
 namespace {
 
-const QString kCaption = u"時間割作成"_s;
+const QString kTableCaption = u"時間割作成"_s;
 
 } // namespace
 
@@ -32,7 +32,7 @@ frmTable::frmTable(AppContext &ctx, QWidget *parent)
     : QMainWindow(parent), m_ctx(ctx), m_source(std::make_unique<RegularTimetable>(ctx))
 {
     setObjectName(u"frmTable"_s);
-    setWindowTitle(kCaption);
+    setWindowTitle(kTableCaption);
     auto *central = new QWidget(this);
     m_view = new BoardView(ctx, *m_source, central);
     auto *layout = new QVBoxLayout(central);
@@ -279,7 +279,7 @@ void frmTable::remake(int mode)
     m_view->commitEdit();
     const QString caption =
         mode == 0 ? u"単独コマの担当科目名の修正"_s : u"同時展開コマの担当科目名の修正"_s;
-    QMessageBox box(QMessageBox::Information, kCaption, caption + u"を行います。"_s,
+    QMessageBox box(QMessageBox::Information, kTableCaption, caption + u"を行います。"_s,
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok)

@@ -34,19 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
-namespace {
-
-// The step number of the maker's finishing stage, 0 while the maker has none.
-template <typename M> constexpr int makerFinishingStep()
-{
-    if constexpr (requires { M::kCompletionStep; })
-        return M::kCompletionStep;
-    else
-        return 0;
-}
-
-} // namespace
-
 // What the maker shows, handed to the screen's thread. The count of lessons in the
 // timetable is taken on the maker's own thread (it reads the maker's files), at most a few
 // times a second.
@@ -200,11 +187,6 @@ private:
     frmAuto &m_screen;
 };
 
-int frmAuto::finishingStep()
-{
-    return makerFinishingStep<Maker>();
-}
-
 frmAuto::frmAuto(AppContext &ctx, QWidget *parent) : QWidget(parent, Qt::Window), m_ctx(ctx)
 {
     setWindowTitle(u"時間割自動作成"_s);
@@ -252,13 +234,8 @@ void frmAuto::buildUi()
     QAction *conti = add(u"conti"_s, u"連続コマ"_s, u"2時間連続のコマを埋めます"_s);
     QAction *douji = add(u"douji"_s, u"同時展開"_s, u"同時展開授業のコマを埋めます"_s);
     QAction *tandoku = add(u"tandoku"_s, u"単独コマ"_s, u"単独授業のコマを埋めます"_s);
-    // The finishing stage places what steps 1-4 left; without it the button keeps its place.
-    constexpr int finishing = makerFinishingStep<Maker>();
-    QAction *finish = add(u"finish"_s, u"仕上げ"_s,
-                          finishing ? u"残りのコマを全て入れて時間割を仕上げます"_s
-                                    : u"仕上げの処理はこの版ではまだ使えません"_s);
-    finish->setEnabled(finishing > 0);
-    connect(finish, &QAction::triggered, this, [this] { chooseStep(finishingStep()); });
+    QAction *finish = add(u"finish"_s, u"仕上げ"_s, u"残りのコマを全て入れて時間割を仕上げます"_s);
+    connect(finish, &QAction::triggered, this, [this] { chooseStep(Maker::kCompletionStep); });
     m_toolbar->addSeparator();
     QAction *exe = add(u"exe"_s, u"実行"_s, {});
     QAction *stop = add(u"stop"_s, u"中止"_s, {});
@@ -431,8 +408,7 @@ void frmAuto::setupSheet()
 
 void frmAuto::chooseStep(int step)
 {
-    const int last = std::max(4, finishingStep());
-    if (m_worker || step < 1 || step > last)
+    if (m_worker || step < 1 || step > Maker::kCompletionStep)
         return;
     m_maker->chooseStep(step);
     m_label2->clear();
@@ -480,7 +456,7 @@ void frmAuto::execute()
     if (m_worker)
         return;
     const int step = m_maker->state().StepNo;
-    if (step < 1 || step > std::max(4, finishingStep()))
+    if (step < 1 || step > Maker::kCompletionStep)
         return;
     readOptions();
     if (step == 2)
@@ -530,7 +506,7 @@ void frmAuto::setRunning(bool running)
             a->setEnabled(running);
         else if (key == u"end"_s)
             a->setEnabled(true);
-        else if (key != u"finish"_s || finishingStep() > 0)
+        else
             a->setEnabled(!running);
     }
     m_frame4->setEnabled(!running);

@@ -50,8 +50,6 @@ public:
     QComboBox *combo2() const { return m_combo2; }
 
     Maker &maker() { return *m_maker; }
-    // The step number of the maker's finishing stage ("仕上げ"), 0 when the maker has none.
-    static int finishingStep();
     bool isRunning() const { return m_worker != nullptr; }
     // How the last run ended.
     StepResult lastResult() const { return m_lastResult; }

@@ -22,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace soranowa {
 
 namespace {
-const QString kCircle = u"○"_s;
+const QString kGradeMark = u"○"_s;
 constexpr int kFirstGradeCol = 4;
 } // namespace
 
@@ -114,7 +114,7 @@ void frmPerson2::BuntanDisp()
         m_sheet->setTextMatrix(r, 2, row.name);
         m_sheet->setTextMatrix(r, 3, QString());
         for (int g = 1; g <= 3; ++g)
-            m_sheet->setTextMatrix(r, g + 3, row.grades[g] ? kCircle : QString());
+            m_sheet->setTextMatrix(r, g + 3, row.grades[g] ? kGradeMark : QString());
     }
     m_sheet->setRedraw(true);
 }
@@ -124,7 +124,7 @@ QList<GradeDutyRow> frmPerson2::rowsFromTable() const
     QList<GradeDutyRow> rows = m_rows;
     for (int i = 0; i < rows.size(); ++i) {
         for (int g = 1; g <= 3; ++g)
-            rows[i].grades[g] = m_sheet->textMatrix(i + 1, g + 3).trimmed() == kCircle;
+            rows[i].grades[g] = m_sheet->textMatrix(i + 1, g + 3).trimmed() == kGradeMark;
     }
     return rows;
 }
@@ -163,7 +163,7 @@ void frmPerson2::sheetKey(QKeyEvent *event)
     const QString text = event->text();
     if (text.size() == 1 && (text[0].isDigit() || text[0] == u'.')) {
         event->accept();
-        m_sheet->setTextMatrix(row, col, LeadingNumber(text) > 0 ? kCircle : QString());
+        m_sheet->setTextMatrix(row, col, LeadingNumber(text) > 0 ? kGradeMark : QString());
     }
     if (!text.isEmpty())
         setModified();

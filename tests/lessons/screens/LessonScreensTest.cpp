@@ -7,6 +7,7 @@
 #include "lessons/screens/frmKamokuRename.h"
 #include "lessons/screens/frmMeeting.h"
 #include "print/screens/PrintTarget.h"
+#include "support/CliRun.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -27,7 +29,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::CliRun;
 using soranowa::test::ModalAnswerer;
+using soranowa::test::runCli;
 using soranowa::test::TestSchool;
 
 namespace {
@@ -261,15 +265,15 @@ TEST(LessonScreensTest, SubjectRenameListsWhatChanged)
 }
 
 // The whole road on a real school folder (a new one from "init"): staff, lessons of two
-// classes through the per-class entry, a group with コマ入れ, an LHR. Runs only when
-// SORANOWA_WALK_DIR names the program folder.
+// classes through the per-class entry, a group with コマ入れ, an LHR.
 TEST(LessonScreensTest, WalkOnANewSchool)
 {
-    const QString dir = qEnvironmentVariable("SORANOWA_WALK_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "SORANOWA_WALK_DIR not set";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const CliRun init = runCli(dir.path(), {u"init"_s});
+    ASSERT_EQ(init.status, 0) << init.err.toStdString();
     AppContext ctx;
-    ctx.ProgDir = dir + u'/';
+    ctx.ProgDir = dir.path() + u'/';
     ctx.loadSettings();
     ASSERT_TRUE(ctx.openData());
     ctx.setEditEnabled(true);

@@ -84,7 +84,7 @@ TEST_F(frmAutoTest, ExecuteBeforeChoosingAStepDoesNothing)
     EXPECT_EQ(screen->label2()->text(), MakerTexts::Notice());
     screen->action(u"exe"_s)->trigger();
     EXPECT_FALSE(screen->isRunning());
-    EXPECT_EQ(screen->action(u"finish"_s)->isEnabled(), frmAuto::finishingStep() > 0);
+    EXPECT_TRUE(screen->action(u"finish"_s)->isEnabled());
     EXPECT_FALSE(screen->action(u"stop"_s)->isEnabled());
 }
 
@@ -185,13 +185,11 @@ namespace {
 
 TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
 {
-    if (frmAuto::finishingStep() == 0)
-        GTEST_SKIP() << "the maker has no finishing stage";
     school.setSlot(4, slotIndex(2, 2), {});
     auto screen = open();
     ASSERT_TRUE(screen->action(u"finish"_s)->isEnabled());
     screen->action(u"finish"_s)->trigger();
-    EXPECT_EQ(screen->maker().state().StepNo, frmAuto::finishingStep());
+    EXPECT_EQ(screen->maker().state().StepNo, Maker::kCompletionStep);
     QSignalSpy finished(screen.get(), &frmAuto::runFinished);
     test::ModalAnswerer answerer(QMessageBox::Ok);
     screen->action(u"exe"_s)->trigger();
@@ -216,8 +214,6 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
 
 TEST_F(frmAutoTest, FinishingExplainsAFixedGroupOnAClosedPeriodAndWritesNothing)
 {
-    if (frmAuto::finishingStep() == 0)
-        GTEST_SKIP() << "the maker has no finishing stage";
     const MakerSummary before = onDisk();
     auto screen = open();
     screen->action(u"finish"_s)->trigger();
