@@ -457,7 +457,7 @@ QStringList ConsecutiveStep::explainGroupPair(int t, const QString &code,
         const int lastStart = std::min(s.periodCount(d) - 1, 5);
         if (lastStart < 1)
             continue;
-        if (contains(days, 2, d)) {
+        if (dayAmong(days, 2, d)) {
             lines << u"  "_s + s.timetable().dayHeading(d) +
                          u": 前の同時展開の連続コマと同じ曜日"_s;
             continue;

@@ -300,9 +300,6 @@ TEST(Proctoring, RoomViewListsTheProctors)
     EXPECT_TRUE(book.roomView()[2][0].isEmpty());
 }
 
-} // namespace
-} // namespace soranowa
-
 // Cut names that collide are told apart; the others stay as they were.
 TEST(DistinctShortNames, CollidingNamesAreToldApart)
 {
@@ -342,3 +339,6 @@ TEST(DistinctShortNames, RoomViewTellsCollidingProctorsApart)
     EXPECT_EQ(view[2][0], u"安藤美"_s);
     EXPECT_EQ(view[3][0], u"酒井"_s);
 }
+
+} // namespace
+} // namespace soranowa

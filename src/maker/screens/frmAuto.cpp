@@ -463,7 +463,7 @@ void frmAuto::execute()
         m_frame1->hide();
     // The finishing stage writes its week at once at the end: until then the bar shows that
     // it is searching rather than a count that does not move.
-    m_searching = step == finishingStep();
+    m_searching = step == Maker::kCompletionStep;
     showSummary(m_summary);
     setRunning(true);
     m_worker = QThread::create([this] { m_lastResult = m_maker->execute(); });

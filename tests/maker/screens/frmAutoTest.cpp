@@ -209,7 +209,7 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
               u"成功！ (%1 コマ中 %2 "_s.arg(disk.lessons)
                   .arg(screen->maker().lastCompletion().kept + 2));
     EXPECT_EQ(screen->label6()->text(),
-              MakerTexts::StepEnded(frmAuto::finishingStep(), true, false));
+              MakerTexts::StepEnded(Maker::kCompletionStep, true, false));
 }
 
 TEST_F(frmAutoTest, FinishingExplainsAFixedGroupOnAClosedPeriodAndWritesNothing)
