@@ -2,6 +2,7 @@
 
 #include "data/Settings.h"
 #include "data/Sjis.h"
+#include "data/TextUtil.h"
 
 #include <QFile>
 

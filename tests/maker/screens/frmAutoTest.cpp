@@ -187,11 +187,16 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
 {
     school.setSlot(4, slotIndex(2, 2), {});
     auto screen = open();
+    QSignalSpy finished(screen.get(), &frmAuto::runFinished);
+    test::ModalAnswerer answerer(QMessageBox::Ok);
+    // Step 1 first: the fixed groups are in place, and the finishing stage leaves them there.
+    screen->action(u"koushi"_s)->trigger();
+    screen->action(u"exe"_s)->trigger();
+    ASSERT_TRUE(finished.wait(20000));
+    finished.clear();
     ASSERT_TRUE(screen->action(u"finish"_s)->isEnabled());
     screen->action(u"finish"_s)->trigger();
     EXPECT_EQ(screen->maker().state().StepNo, Maker::kCompletionStep);
-    QSignalSpy finished(screen.get(), &frmAuto::runFinished);
-    test::ModalAnswerer answerer(QMessageBox::Ok);
     screen->action(u"exe"_s)->trigger();
     // The stage writes its week at the end: until then the bar shows that it is busy.
     const bool busyWhileRunning = screen->progressBar()->maximum() == 0;
