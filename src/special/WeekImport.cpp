@@ -1,10 +1,10 @@
 #include "special/WeekImport.h"
 
 #include "board/LessonCodes.h"
-#include "data/Transaction.h"
 #include "board/TimetableSource.h"
 #include "data/Records.h"
 #include "data/TextUtil.h"
+#include "data/Transaction.h"
 
 using namespace Qt::Literals::StringLiterals;
 

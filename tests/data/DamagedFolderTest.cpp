@@ -278,7 +278,8 @@ TEST(DamagedFolders, EveryCommandOnEveryKindOfDamage)
             }
             // The lock file may stay, naming nobody, once its writer has gone.
             if (std::string(damage.name) != "locked by a running writer") {
-                EXPECT_TRUE(test::fileBytes(QDir(dir.path()).filePath(DataLock::fileName())).isEmpty())
+                EXPECT_TRUE(
+                    test::fileBytes(QDir(dir.path()).filePath(DataLock::fileName())).isEmpty())
                     << "the lock was left behind";
             }
             runningWriter.reset();

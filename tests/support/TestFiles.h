@@ -23,5 +23,4 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
         ADD_FAILURE() << "cannot write " << path.toStdString();
 }
 
-
 } // namespace soranowa::test

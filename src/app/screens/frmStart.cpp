@@ -45,7 +45,8 @@ const ButtonSpec kButtons[] = {
     {u"jikan"_s, u"時間割"_s, u'J', u"時間割の作成"_s, QStyle::SP_FileDialogListView},
     {u"tokuhen"_s, u"特編時間割"_s, u'T', QString(), QStyle::SP_FileDialogContentsView},
     {u"kantoku"_s, u"考査監督"_s, u'K', u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
-    {u"history"_s, u"変更履歴"_s, u'H', u"変更の履歴を見て、元に戻します"_s, QStyle::SP_BrowserReload},
+    {u"history"_s, u"変更履歴"_s, u'H', u"変更の履歴を見て、元に戻します"_s,
+     QStyle::SP_BrowserReload},
     {u"end"_s, u"終了"_s, u'X', QString(), QStyle::SP_DialogCloseButton},
 };
 

@@ -213,8 +213,7 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
     EXPECT_EQ(screen->label2()->text().left(screen->label2()->text().indexOf(u"コマはそのまま"_s)),
               u"成功！ (%1 コマ中 %2 "_s.arg(disk.lessons)
                   .arg(screen->maker().lastCompletion().kept + 2));
-    EXPECT_EQ(screen->label6()->text(),
-              MakerTexts::StepEnded(Maker::kCompletionStep, true, false));
+    EXPECT_EQ(screen->label6()->text(), MakerTexts::StepEnded(Maker::kCompletionStep, true, false));
 }
 
 TEST_F(frmAutoTest, FinishingExplainsAFixedGroupOnAClosedPeriodAndWritesNothing)
