@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/gui/ScreenEvents.h"
 #include "support/TestSchool.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -26,17 +27,6 @@ inline void prepareBoardSchool(TestSchool &school)
     school.ctx().setEditEnabled(true);
 }
 
-inline QPoint cellCenter(SheetGrid *grid, int row, int col)
-{
-    grid->showCell(row, col);
-    return grid->cellRect(row, col).center();
-}
-
-inline void clickCell(SheetGrid *grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseClick(grid->viewport(), button, {}, cellCenter(grid, row, col));
-}
-
 // Chooses an entry of the next popup menu that opens (by its position among the visible
 // actions) as a person would: arrow keys down to it, then Enter.
 inline void choosePopupEntry(int index)
@@ -54,17 +44,6 @@ inline void choosePopupEntry(int index)
         QTest::keyClick(menu, Qt::Key_Return);
     });
     poll->start();
-}
-
-// Pages of a PDF file written by the print surface.
-inline int pdfPages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return static_cast<int>(text.count(page));
 }
 
 } // namespace soranowa::test

@@ -16,9 +16,9 @@ inline QPoint cellCenter(SheetGrid *grid, int row, int col)
     return grid->cellRect(row, col).center();
 }
 
-inline void clickCell(SheetGrid *grid, int row, int col)
+inline void clickCell(SheetGrid *grid, int row, int col, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, row, col));
+    QTest::mouseClick(grid->viewport(), button, {}, cellCenter(grid, row, col));
 }
 
 // Press, release, double-click, release: what a double click delivers.
