@@ -158,6 +158,8 @@ void frmStart::buildToolbar()
         if (QWidget *widget = toolbar->widgetForAction(action))
             widget->setFocusPolicy(Qt::TabFocus);
     }
+    // Every button shown: one folded into the toolbar's overflow menu is out of Tab's reach.
+    setMinimumWidth(toolbar->sizeHint().width() + 8);
 }
 
 void frmStart::buildTabs()
