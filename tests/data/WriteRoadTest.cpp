@@ -12,6 +12,7 @@
 #include "data/WriteFaults.h"
 #include "support/CliRun.h"
 #include "support/LockHolder.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,23 +26,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+
+// A namespace of its own: batched with the other tests of the folder, its helpers must not
+// meet theirs.
+namespace writeroad {
+
 using soranowa::test::CliRun;
 using soranowa::test::runCli;
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using soranowa::test::fileBytes;
+using soranowa::test::writeFile;
 
 // Every file below the folder with its bytes, the lock file aside (it names whoever wrote
 // last and is never part of an action).
@@ -178,8 +172,6 @@ QList<int> crashPoints()
 {
     return {1, 2, 3, 4, 5, 7, 10, 15, 25, 40, 70, 120, 200, 350, 600, 1000};
 }
-
-} // namespace
 
 // Ended at a write (as by kill -9): the next command, even one that only reads, puts every
 // file back as it was before the action and says so; finished, every file is as after it.
@@ -538,3 +530,5 @@ TEST(WriteRoad, InProcessRollbackAtEveryWrite)
     }
     Transaction::detachFolder(folder);
 }
+
+} // namespace writeroad
