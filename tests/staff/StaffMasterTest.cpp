@@ -345,7 +345,7 @@ TEST_F(StaffMasterTest, SortedRowsSaveToTheirNewPositions)
     EXPECT_TRUE(master->changed());
     EXPECT_EQ(cell(1, Col::Record), u"1"_s);
     EXPECT_EQ(cell(2, Col::Record), u"2"_s);
-    EXPECT_EQ(cell(1, Col::No), u"2"_s); // the row number moves with its row
+    EXPECT_EQ(cell(1, Col::No), u"1"_s); // NO counts the rows as they now stand
     ASSERT_TRUE(master->MasterSave());
     EXPECT_EQ(record(1).id, 12);
     EXPECT_EQ(record(1).cardMemo, u"memo2"_s);

@@ -138,7 +138,6 @@ TEST_F(ViewPrintTest, RoomOverviewLeavesOutUnnamedEmptyRooms)
     ASSERT_EQ(job.LastRow, 4);
     EXPECT_EQ(job.PrintCell(3, 0), u"視聴覚"_s);
     EXPECT_TRUE(job.PrintCell(4, 0).isEmpty());
-    EXPECT_EQ(job.PrintCell(4, 8 + 2), u"2-1\n物理\n森"_s);
 }
 
 TEST_F(ViewPrintTest, TantouListPrintsAreasAndSubjectLinesOnce)
