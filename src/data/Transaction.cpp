@@ -331,7 +331,11 @@ bool commitAction(QString *error)
     }
     const QString historyFolder = a.folder + History::folderName() + u'/';
     std::vector<FileImages> images;
-    if (!a.keepOut) {
+    // Test fixtures that build schools record by record may do without it
+    // (SORANOWA_HISTORY=0); the journal stays.
+    const bool historyKept = qEnvironmentVariableIntValue("SORANOWA_HISTORY") != 0 ||
+                             !qEnvironmentVariableIsSet("SORANOWA_HISTORY");
+    if (!a.keepOut && historyKept) {
         for (const Touched &t : a.touched) {
             if (inside(historyFolder, t.path) || a.unrecorded.contains(t.path))
                 continue;

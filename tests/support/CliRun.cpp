@@ -28,12 +28,12 @@ CliRun runCli(const QString &progDir, const QStringList &args,
               const QList<std::pair<QString, QString>> &environment)
 {
     QProcess p;
-    if (!environment.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const auto &[name, value] : environment)
-            env.insert(name, value);
-        p.setProcessEnvironment(env);
-    }
+    // The program run as a user runs it: with its history.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"SORANOWA_HISTORY"_s, u"1"_s);
+    for (const auto &[name, value] : environment)
+        env.insert(name, value);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(SORANOWA_CLI_PATH), QStringList{u"--prog-dir"_s, progDir} + args);
     p.waitForFinished(60000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),

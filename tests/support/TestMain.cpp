@@ -20,6 +20,10 @@ int main(int argc, char **argv)
     // Order of writes is what the tests check; waiting for the disk adds only time.
     if (qEnvironmentVariableIsEmpty("SORANOWA_NO_SYNC"))
         qputenv("SORANOWA_NO_SYNC", "1");
+    // Fixtures build their schools record by record: each write is journalled but not kept
+    // in the history, which a test of undo turns back on (and the command line keeps).
+    if (qEnvironmentVariableIsEmpty("SORANOWA_HISTORY"))
+        qputenv("SORANOWA_HISTORY", "0");
     std::unique_ptr<QCoreApplication> app = soranowa::test::makeApplication
                                                 ? soranowa::test::makeApplication(argc, argv)
                                                 : std::make_unique<QCoreApplication>(argc, argv);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,8 @@ TEST_F(frmKohyouTest, DraggingOntoAYellowCellSwapsWithTheColleague)
 // the screen shows each state.
 TEST_F(frmKohyouTest, ASwapIsUndoneAndRedoneWithTheKeys)
 {
+    qputenv("SORANOWA_HISTORY", "1");
+    const auto historyOff = qScopeGuard([] { qputenv("SORANOWA_HISTORY", "0"); });
     auto screen = open(7);
     SheetGrid *grid = screen->sheet();
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 1, 1));
