@@ -76,6 +76,18 @@ void BM_BoardEdit_WithoutJournal(benchmark::State &state)
 }
 BENCHMARK(BM_BoardEdit_WithoutJournal)->Unit(benchmark::kMillisecond);
 
+// Every teacher's week back to front: a change of the whole file, as a maker run makes.
+std::map<int, Week> reversedWeeks(const RegularTimetable &timetable)
+{
+    std::map<int, Week> weeks;
+    for (int id = 1; id <= 100; ++id) {
+        Week w = timetable.week(id);
+        std::reverse(w.slot.begin() + 1, w.slot.end());
+        weeks[id] = w;
+    }
+    return weeks;
+}
+
 // Every teacher's week rewritten in one action, as a maker run leaves it, then undone and
 // redone: the undo of a maker run.
 void BM_WholeTimetableAction(benchmark::State &state)
@@ -83,12 +95,7 @@ void BM_WholeTimetableAction(benchmark::State &state)
     test::SampleFixture &f = school(SamplePreset::Large);
     Transaction::attachFolder(f.ctx().store.dataDir(), f.ctx().store.dataDir());
     RegularTimetable timetable(f.ctx());
-    std::map<int, Week> weeks;
-    for (int id = 1; id <= 100; ++id) {
-        Week w = timetable.week(id);
-        std::reverse(w.slot.begin() + 1, w.slot.end());
-        weeks[id] = w;
-    }
+    const std::map<int, Week> weeks = reversedWeeks(timetable);
     for (auto _ : state) {
         Transaction action(u"時間割の書き換え"_s);
         timetable.writeWeeks(weeks);
@@ -105,12 +112,7 @@ void BM_UndoWholeTimetable(benchmark::State &state)
     test::SampleFixture &f = school(SamplePreset::Large);
     Transaction::attachFolder(f.ctx().store.dataDir(), f.ctx().store.dataDir());
     RegularTimetable timetable(f.ctx());
-    std::map<int, Week> weeks;
-    for (int id = 1; id <= 100; ++id) {
-        Week w = timetable.week(id);
-        std::reverse(w.slot.begin() + 1, w.slot.end());
-        weeks[id] = w;
-    }
+    const std::map<int, Week> weeks = reversedWeeks(timetable);
     {
         Transaction action(u"時間割の書き換え"_s);
         timetable.writeWeeks(weeks);
