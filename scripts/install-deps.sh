@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ clang clang-format pkg-config ccache lld
   qt6-base-dev qt6-translations-l10n libgl-dev libsodium-dev libcadical-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  libxlsxwriter-dev libzip-dev libical-dev
   xvfb xauth fonts-ipafont-mincho fonts-ipafont-gothic
   poppler-utils imagemagick x11-apps
 )
