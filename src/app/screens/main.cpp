@@ -11,6 +11,7 @@
 #include "special/screens/TokuhenScreens.h"
 #include "ui/screens/ButtonKeys.h"
 #include "ui/screens/JapaneseDialogs.h"
+#include "ui/screens/WideMessageBoxes.h"
 #include "views/screens/frmKensaku.h"
 #include "views/screens/ViewScreens.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     soranowa::installPrintFontSubstitutes();
     soranowa::installJapaneseDialogs(app);
     soranowa::installButtonKeys(app);
+    soranowa::installWideMessageBoxes(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"ソラノワ: 高等学校の教務時間割システム"_s);
