@@ -57,6 +57,15 @@ bool confirm(QWidget *parent, const QString &text, QMessageBox::Icon icon)
     return box.exec() == QMessageBox::Ok;
 }
 
+// The fields that come and go with the group (its classes, one place per lesson) keep their
+// room while hidden, so that the rest of the window stays where it is when the group changes.
+void keepPlaceWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 } // namespace
 
 frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetable, QWidget *parent)
@@ -185,6 +194,7 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     auto *classLayout = new QGridLayout(classFrame);
     for (int c = 1; c <= 12; ++c) {
         m_classes[c] = new QCheckBox(QString(c < 10 ? u" %1組"_s : u"%1組"_s).arg(c));
+        keepPlaceWhenHidden(m_classes[c]);
         classLayout->addWidget(m_classes[c], (c - 1) / 3, (c - 1) % 3);
         connect(m_classes[c], &QCheckBox::toggled, this, &frmKamoku::markDirty);
     }
@@ -269,6 +279,8 @@ frmKamoku::frmKamoku(AppContext &ctx, GroupScope scope, TimetableSource &timetab
     for (int i = 0; i < 9; ++i) {
         m_day[i] = new QComboBox;
         m_time[i] = new QComboBox;
+        keepPlaceWhenHidden(m_day[i]);
+        keepPlaceWhenHidden(m_time[i]);
         placeLayout->addWidget(new QLabel(QString::number(i + 1)), i, 0);
         placeLayout->addWidget(m_day[i], i, 1);
         placeLayout->addWidget(m_time[i], i, 2);

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -210,6 +211,23 @@ TEST(LessonScreensTest, frmKamokuStoresAndPlacesAGroup)
     EXPECT_EQ(again.sheet()->textMatrix(2, 0), u"江藤"_s);
     EXPECT_TRUE(again.classBox(2)->isChecked());
     EXPECT_EQ(again.dayBox(0)->currentText(), u"月"_s);
+}
+
+TEST(LessonScreensTest, frmKamokuKeepsItsLayoutWhenTheNumberOfLessonsChanges)
+{
+    ScreenSchool s;
+    RegularTimetable timetable(s.school.ctx());
+    frmKamoku screen(s.school.ctx(), GroupScope::All, timetable);
+    screen.show();
+    const auto placesAfter = [&](int periods) {
+        screen.periodsBox()->setCurrentIndex(periods);
+        QApplication::processEvents();
+        screen.layout()->activate();
+        return std::pair(screen.sheet()->geometry(), screen.teacherList()->geometry());
+    };
+    const auto withNone = placesAfter(0);
+    for (int periods : {1, 5, 9, 0})
+        EXPECT_EQ(placesAfter(periods), withNone) << periods << " lessons";
 }
 
 TEST(LessonScreensTest, frmMeetingWritesAnLhr)
