@@ -490,10 +490,9 @@ TEST_F(StoreSettings, AnUnusableDataFolderFallsBackToTheProgramFolderAndSaysSo)
 // Absurd values in the settings file are corrected, and each correction is said.
 TEST_F(StoreSettings, AbsurdValuesOfTheFileAreCorrectedAndSaid)
 {
-    QFile file(settingsPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(sjis::encode(u"[ケルノバ]\r\n月= 99\r\n火= 7\r\n土= -1\r\n2年= 0\r\n3年=abc\r\n"_s));
-    file.close();
+    test::writeFile(
+        settingsPath(),
+        sjis::encode(u"[ケルノバ]\r\n月= 99\r\n火= 7\r\n土= -1\r\n2年= 0\r\n3年=abc\r\n"_s));
     IniRead(ctx.settings, ctx.ProgDir);
     const QStringList said = settingsCorrections(ctx.settings, ctx.ProgDir);
     EXPECT_EQ(said, (QStringList{u"2年の学級数「0」は 1～12 ではないので 10 としました。"_s,

@@ -2,7 +2,7 @@
 #include "board/Interaction.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
-#include "board/TokuhenTimetable.h"
+#include "special/SpecialTimetable.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -65,7 +65,7 @@ TEST_F(BoardModelTest, SpecialBoardLeavesTheRegularTimetableAsItIs)
 
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 4, 4});
     SchoolRecords records(school.ctx());
     BoardModel b(records, special);
@@ -366,13 +366,13 @@ TEST_F(BoardModelTest, GroupOpener)
     EXPECT_EQ(board().groupOfCell(row, 5), 0);
 }
 
-TEST_F(BoardModelTest, SpecialBoardWritesTheTokuhenTimetable)
+TEST_F(BoardModelTest, SpecialBoardWritesTheSpecialTimetable)
 {
     // Showing a special timetable leaves an empty regular one alone.
     school.store().tableFile().truncate();
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2});
     special.setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s});
     SchoolRecords records(school.ctx());

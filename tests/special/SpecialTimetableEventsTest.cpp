@@ -1,6 +1,7 @@
+#include "special/SpecialTimetableEvents.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,15 @@ protected:
                     .lesson(12, u"引率"_s)
                     .record();
 
-        settings.TokuDays = 10;
-        settings.TokuYear = 2024;
+        settings.dayCount = 10;
+        settings.year = 2024;
         for (int d = 1; d <= 10; ++d) {
-            settings.TokuDate[d] = u"7/%1"_s.arg(14 + d);
-            settings.TokuPeriods[d] = 6;
+            settings.dates[d] = u"7/%1"_s.arg(14 + d);
+            settings.periods[d] = 6;
         }
-        settings.TokuPeriods[2] = 0;
-        EXPECT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, kTable2Length));
-        EXPECT_TRUE(initTable2(table2));
+        settings.periods[2] = 0;
+        EXPECT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, kSpecialRecordLength));
+        EXPECT_TRUE(writeBlankWeeks(table2));
         special.setPeriodCounts(settings.shownPeriods());
     }
 
@@ -62,7 +63,7 @@ protected:
     int event = 0;
     SpecialTimetableSettings settings;
     RecordFile table2;
-    TokuhenTimetable special{table2};
+    SpecialTimetable special{table2};
 };
 
 TEST_F(SpecialDayEventsTest, CodesAndListsOfEvents)

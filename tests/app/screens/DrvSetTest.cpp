@@ -4,6 +4,7 @@
 #include "data/Settings.h"
 #include "data/Sjis.h"
 #include "support/gui/ModalAnswerer.h"
+#include "support/TestFiles.h"
 #include "ui/screens/SheetGrid.h"
 
 #include <QApplication>
@@ -73,10 +74,8 @@ protected:
 
     QStringList settingsLines() const
     {
-        QFile f(joinPath(ctx.ProgDir, settingsFileName()));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return sjis::decode(f.readAll()).split(u"\r\n"_s);
+        const QByteArray bytes = test::fileBytes(joinPath(ctx.ProgDir, settingsFileName()));
+        return bytes.isEmpty() ? QStringList() : sjis::decode(bytes).split(u"\r\n"_s);
     }
 
     // Saved for a look when SORANOWA_SCREENSHOT_DIR names a folder.

@@ -5,12 +5,13 @@
 #include "board/screens/BoardView.h"
 #include "board/screens/frmKohyou.h"
 #include "board/screens/frmTable.h"
-#include "board/TokuhenTimetableProvider.h"
 #include "lessons/screens/frmKamoku.h"
 #include "print/screens/PrintTarget.h"
-#include "special/screens/TokuhenScreens.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/screens/SpecialTimetableScreens.h"
+#include "special/SpecialTimetableStore.h"
 #include "support/gui/ModalAnswerer.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/ScreenLinks.h"
@@ -63,23 +64,19 @@ protected:
         const SpecialTimetableStore store(school.ctx().dataDir());
         ASSERT_TRUE(store.create(u"期末考査"_s));
         SpecialTimetableSettings s;
-        s.TokuDays = 4;
-        s.TokuYear = 2025;
+        s.dayCount = 4;
+        s.year = 2025;
         for (int d = 1; d <= 4; ++d) {
-            s.TokuDate[d] = u"2/%1"_s.arg(23 + d);
-            s.TokuPeriods[d] = periods[d - 1];
+            s.dates[d] = u"2/%1"_s.arg(23 + d);
+            s.periods[d] = periods[d - 1];
         }
-        ASSERT_TRUE(TokuIniWrite(store.folderOf(u"期末考査"_s), s));
+        ASSERT_TRUE(writeSpecialSettings(store.folderOf(u"期末考査"_s), s));
         ASSERT_TRUE(screen.openEntry(u"期末考査"_s));
     }
 
-    TokuhenTimetable &special() { return OpenSpecialTimetable::of(school.ctx()).timetable(); }
+    SpecialTimetable &special() { return OpenSpecialTimetable::of(school.ctx()).timetable(); }
 
-    QByteArray regularBytes() const
-    {
-        QFile file(school.folder() + u"Table.Dat"_s);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray regularBytes() const { return test::fileBytes(school.folder() + u"Table.Dat"_s); }
 
     TestSchool school;
 };
@@ -139,11 +136,12 @@ TEST_F(frmTable2Test, CreateOpenAndUpdateASpecialTimetable)
     EXPECT_EQ(grid->textMatrix(1, 2), u"月"_s);
     EXPECT_EQ(grid->textMatrix(4, 2), u"木"_s);
     const SpecialTimetableSettings &s = OpenSpecialTimetable::of(school.ctx()).settings();
-    EXPECT_EQ(s.TokuDays, 4);
-    EXPECT_EQ(s.TokuPeriods[3], 3);
+    EXPECT_EQ(s.dayCount, 4);
+    EXPECT_EQ(s.periods[3], 3);
     EXPECT_EQ(s.dayHeading(2), u"2/25(火)"_s);
     EXPECT_EQ(
-        TokuIniRead(SpecialTimetableStore(school.ctx().dataDir()).folderOf(u"期末考査"_s)).TokuDays,
+        readSpecialSettings(SpecialTimetableStore(school.ctx().dataDir()).folderOf(u"期末考査"_s))
+            .dayCount,
         4);
 
     // Data protection disables the changing commands.
@@ -170,10 +168,10 @@ TEST_F(frmTable2Test, AbsurdSettingsOpenWithTheirFallbacksAndSaySo)
     ASSERT_TRUE(store.create(u"壊れた"_s));
     {
         SpecialTimetableSettings s;
-        s.TokuDays = 2;
-        s.TokuPeriods = {0, 12, -1};
-        s.TokuDate[1] = u"2/30"_s;
-        ASSERT_TRUE(TokuIniWrite(store.folderOf(u"壊れた"_s), s));
+        s.dayCount = 2;
+        s.periods = {0, 12, -1};
+        s.dates[1] = u"2/30"_s;
+        ASSERT_TRUE(writeSpecialSettings(store.folderOf(u"壊れた"_s), s));
     }
     frmTable2 screen(school.ctx());
     ModalAnswerer answer;
@@ -290,10 +288,11 @@ TEST_F(frmTable2Test, ThePersonalSpecialTimetableWritesTheSpecialDays)
     EXPECT_EQ(regularBytes(), regular);
 }
 
+// A screen opened through the links works on the special timetable the request hands it.
 TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
 {
     provideBoardScreens(school.ctx());
-    provideTokuhenScreens(school.ctx());
+    provideSpecialTimetableScreens(school.ctx());
     struct Withdraw
     {
         ~Withdraw()
@@ -301,27 +300,16 @@ TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
             for (ScreenId id : {ScreenId::Board, ScreenId::Personal, ScreenId::SpecialStore,
                                 ScreenId::SpecialImport})
                 ScreenLinks::instance().withdraw(id);
-            setTokuhenTimetableProvider({});
         }
     } withdraw;
     frmTable2 screen(school.ctx());
-    ScreenRequest request;
-    request.special = true;
-    request.teacherId = 7;
-
-    // Nothing open: said so, nothing shown.
-    {
-        ModalAnswerer answer;
-        ASSERT_TRUE(ScreenLinks::instance().open(ScreenId::Personal, &screen, request));
-        ASSERT_EQ(answer.count(), 1);
-        EXPECT_EQ(answer.texts()[0], u"特別編成時間割が開かれていません。"_s);
-        EXPECT_TRUE(screen.findChildren<frmKohyou *>().isEmpty());
-    }
-
     openExam(screen);
     Week week = special().week(7);
     week.slot[9] = {u"1-3"_s, u"数学"_s, u"0"_s};
     ASSERT_TRUE(special().writeWeek(7, week));
+    ScreenRequest request;
+    request.special = OpenSpecialTimetable::of(school.ctx()).sharedTimetable();
+    request.teacherId = 7;
     ASSERT_TRUE(ScreenLinks::instance().open(ScreenId::Personal, &screen, request));
     frmKohyou *personal = nullptr;
     for (frmKohyou *p : screen.findChildren<frmKohyou *>()) {
@@ -330,7 +318,7 @@ TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
     }
     ASSERT_NE(personal, nullptr);
     EXPECT_EQ(personal->windowTitle(), u"個人の特別時間割"_s);
-    EXPECT_TRUE(personal->model().timetable().isSpecial());
+    EXPECT_EQ(&personal->model().timetable(), request.special.get());
     EXPECT_EQ(personal->sheet()->textMatrix(1, 2), u"1-3\n数学"_s);
     personal->close();
 }
