@@ -116,8 +116,7 @@ TEST(TableClearTest, AFailedWriteChangesNoWeek)
         EXPECT_FALSE(TableClear(records, timetable, ClearAll, &error));
     }
     EXPECT_FALSE(error.isEmpty());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(test::fileBytes(school.folder() + u"Table.Dat"_s), before);
     EXPECT_EQ(timetable.slot(1, 1).code, u"1-1"_s);
     EXPECT_TRUE(TableClear(records, timetable, ClearAll, &error));
     EXPECT_TRUE(timetable.slot(1, 1).code.isEmpty());

@@ -230,9 +230,7 @@ TEST_F(StaffMasterTest, SaveIsAllOrNothing)
         }
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(master->changed());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before);
-        file.close();
+        EXPECT_EQ(test::fileBytes(school.folder() + u"Master.Dat"_s), before);
     }
     ASSERT_TRUE(master->MasterSave());
     EXPECT_FALSE(master->changed());
