@@ -11,13 +11,18 @@
 #include "special/screens/SpecialTimetableScreens.h"
 #include "special/SpecialTimetableStore.h"
 #include "support/gui/ModalAnswerer.h"
+#include "support/gui/ScreenEvents.h"
 #include "support/TestFiles.h"
 #include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "views/screens/frmClass.h"
+#include "views/screens/frmRoom.h"
+#include "views/screens/ViewScreens.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -77,6 +82,16 @@ protected:
     SpecialTimetable &special() { return OpenSpecialTimetable::of(school.ctx()).timetable(); }
 
     QByteArray regularBytes() const { return test::fileBytes(school.folder() + u"Table.Dat"_s); }
+
+    // The visible top-level window of a screen class, or null.
+    template <typename Screen> static Screen *topLevel()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *screen = qobject_cast<Screen *>(w); screen && screen->isVisible())
+                return screen;
+        }
+        return nullptr;
+    }
 
     TestSchool school;
 };
@@ -321,6 +336,41 @@ TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
     EXPECT_EQ(&personal->model().timetable(), request.special.get());
     EXPECT_EQ(personal->sheet()->textMatrix(1, 2), u"1-3\n数学"_s);
     personal->close();
+}
+
+// The class and room buttons of the board's tab hand the open special timetable to the views.
+TEST_F(frmTable2Test, TheClassAndRoomButtonsShowTheOpenSpecialTimetable)
+{
+    provideViewScreens(school.ctx());
+    struct Withdraw
+    {
+        ~Withdraw()
+        {
+            test::closeOpenWindows();
+            for (ScreenId id : {ScreenId::ClassOverview, ScreenId::ClassWeek,
+                                ScreenId::RoomOverview, ScreenId::RoomWeek})
+                ScreenLinks::instance().withdraw(id);
+        }
+    } withdraw;
+    frmTable2 screen(school.ctx());
+    openExam(screen);
+    Week week = special().week(7);
+    week.slot[9] = {u"1-3"_s, u"数学"_s, u"0"_s}; // day 2, period 1
+    ASSERT_TRUE(special().writeWeek(7, week));
+    screen.tabs()->setCurrentIndex(1);
+
+    screen.toolbarAction(u"class"_s)->trigger();
+    auto *classes = topLevel<frmClass>();
+    ASSERT_NE(classes, nullptr);
+    EXPECT_TRUE(classes->special());
+    EXPECT_EQ(classes->sheet()->textMatrix(0, 1), u"月/日"_s);
+    EXPECT_EQ(classes->sheet()->textMatrix(classes->overview().rowOfClass(u"1-3"_s), 9 + 1),
+              u"数学"_s);
+
+    screen.toolbarAction(u"room"_s)->trigger();
+    auto *rooms = topLevel<frmRoom>();
+    ASSERT_NE(rooms, nullptr);
+    EXPECT_TRUE(rooms->special());
 }
 
 TEST_F(frmTable2Test, EventsArePlacedIntoAndRemovedFromChosenDays)
