@@ -300,9 +300,7 @@ TEST_F(StoreSettings, NewPasswordsAreHashedAndEmptyBoxesKeepTheStoredOnes)
     ASSERT_TRUE(stored.stored);
     EXPECT_EQ(stored.status, u"設定を保存しました。 管理者ﾊﾟｽﾜｰﾄﾞを変更しました。"_s);
 
-    QFile pass(joinPath(ctx.ProgDir, passwordFileName()));
-    ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
-    const QByteArray line = pass.readAll();
+    const QByteArray line = test::fileBytes(joinPath(ctx.ProgDir, passwordFileName()));
     EXPECT_TRUE(line.startsWith("$argon2")) << line.constData();
     EXPECT_TRUE(line.endsWith("\r\n"));
     EXPECT_FALSE(line.contains("Kyomu2024"));

@@ -3,6 +3,7 @@
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "special/SpecialTimetable.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -58,10 +59,9 @@ TEST_F(BoardModelTest, SpecialBoardLeavesTheRegularTimetableAsItIs)
 {
     school.place(7, 1, 1, u"1-3"_s);
     school.closePeriod(12, 2, 3);
-    QFile regular(school.folder() + u"Table.Dat"_s);
-    ASSERT_TRUE(regular.open(QIODevice::ReadOnly));
-    const QByteArray before = regular.readAll();
-    regular.close();
+    const QString regular = school.folder() + u"Table.Dat"_s;
+    const QByteArray before = test::fileBytes(regular);
+    ASSERT_FALSE(before.isEmpty());
 
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
@@ -78,8 +78,7 @@ TEST_F(BoardModelTest, SpecialBoardLeavesTheRegularTimetableAsItIs)
     ASSERT_TRUE(b.CellSave(row + 1, 4, u"集会"_s, ask).written());
     ASSERT_TRUE(b.display());
 
-    ASSERT_TRUE(regular.open(QIODevice::ReadOnly));
-    EXPECT_EQ(regular.readAll(), before);
+    EXPECT_EQ(test::fileBytes(regular), before);
     EXPECT_EQ(special.slot(7, 2).code, u"×"_s);
 }
 

@@ -244,9 +244,7 @@ TEST_F(DrvSetScreen, ANewAdministratorPasswordIsStoredAsAHash)
     EXPECT_EQ(screen->statusBar()->currentMessage(),
               u"設定を保存しました。 管理者ﾊﾟｽﾜｰﾄﾞを変更しました。"_s);
 
-    QFile pass(joinPath(ctx.ProgDir, passwordFileName()));
-    ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
-    const QByteArray line = pass.readAll();
+    const QByteArray line = test::fileBytes(joinPath(ctx.ProgDir, passwordFileName()));
     EXPECT_TRUE(line.startsWith("$argon2")) << line.constData();
     EXPECT_TRUE(passwordMatches(PassRead(ctx.ProgDir), u"Kyomu2024"_s));
     EXPECT_TRUE(passwordMatches(ctx.AdminPass, u"Kyomu2024"_s)); // the unlock dialog, at once
