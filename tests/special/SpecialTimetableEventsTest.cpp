@@ -12,10 +12,10 @@ using soranowa::test::TestSchool;
 
 namespace {
 
-class SpecialDayEventsTest : public ::testing::Test
+class SpecialTimetableEventsTest : public ::testing::Test
 {
 protected:
-    SpecialDayEventsTest()
+    SpecialTimetableEventsTest()
     {
         school.teacher(7, u"山田"_s);
         school.teacher(12, u"鈴木"_s);
@@ -66,7 +66,7 @@ protected:
     SpecialTimetable special{table2};
 };
 
-TEST_F(SpecialDayEventsTest, CodesAndListsOfEvents)
+TEST_F(SpecialTimetableEventsTest, CodesAndListsOfEvents)
 {
     EXPECT_EQ(event, 27);
     EXPECT_EQ(eventCode(27), u"1-#A"_s);
@@ -77,7 +77,7 @@ TEST_F(SpecialDayEventsTest, CodesAndListsOfEvents)
     EXPECT_EQ(eventPeriodItems(settings, 1).last(), u"6限"_s);
 }
 
-TEST_F(SpecialDayEventsTest, RefusedPlacementsChangeNothing)
+TEST_F(SpecialTimetableEventsTest, RefusedPlacementsChangeNothing)
 {
     put(7, 1, u"1-#A"_s); // an earlier placement stays when the new one is refused
     struct Case
@@ -108,7 +108,7 @@ TEST_F(SpecialDayEventsTest, RefusedPlacementsChangeNothing)
     }
 }
 
-TEST_F(SpecialDayEventsTest, PlacingEmptiesTheGradeOnlyAtTheFirstPlacement)
+TEST_F(SpecialTimetableEventsTest, PlacingEmptiesTheGradeOnlyAtTheFirstPlacement)
 {
     const int first = slotIndex(3, 2); // day 3 period 2: slot 18
     const int second = slotIndex(10, 1);
@@ -135,7 +135,7 @@ TEST_F(SpecialDayEventsTest, PlacingEmptiesTheGradeOnlyAtTheFirstPlacement)
     EXPECT_TRUE(rules.KomaCheck({u"1-3"_s, school.recordOf(20), second + 1, 0}).isFree());
 }
 
-TEST_F(SpecialDayEventsTest, RemovingClearsTheCodeOnTheChosenDays)
+TEST_F(SpecialTimetableEventsTest, RemovingClearsTheCodeOnTheChosenDays)
 {
     ASSERT_TRUE(placeEvent(placed({{1, 1}, {4, 3}}), event, special, settings).ok);
     EXPECT_TRUE(removeEvent(u"1-#A"_s, special, {4}).ok);

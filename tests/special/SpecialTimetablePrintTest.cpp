@@ -10,7 +10,7 @@ using namespace soranowa;
 
 namespace {
 
-TEST(SpecialBoardPrintTest, TitleAndHeadingsOfTheSpecialBoard)
+TEST(SpecialTimetablePrintTest, TitleAndHeadingsOfTheSpecialBoard)
 {
     EXPECT_EQ(specialBoardPrintTitle(u"期末考査特別編成時間割"_s),
               u"期末考査特別編成時間割[教科別] (全教科)"_s);
