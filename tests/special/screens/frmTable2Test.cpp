@@ -366,6 +366,9 @@ TEST_F(frmTable2Test, TheClassAndRoomButtonsShowTheOpenSpecialTimetable)
     EXPECT_EQ(classes->sheet()->textMatrix(0, 1), u"月/日"_s);
     EXPECT_EQ(classes->sheet()->textMatrix(classes->overview().rowOfClass(u"1-3"_s), 9 + 1),
               u"数学"_s);
+    // Saved for a look when SORANOWA_SCREENSHOT_DIR names a folder.
+    if (const QString shots = qEnvironmentVariable("SORANOWA_SCREENSHOT_DIR"); !shots.isEmpty())
+        classes->grab().save(shots + u"/special-class-overview.png"_s);
 
     screen.toolbarAction(u"room"_s)->trigger();
     auto *rooms = topLevel<frmRoom>();
