@@ -1,7 +1,9 @@
 # Build step: every quoted include of the sources must name a folder in REACH (the folder's own
 cmake_minimum_required(VERSION 3.25)
-# and those of the layers it builds on). Run with cmake -P; touches STAMP when all is well.
+# and those of the layers it builds on), and every layer in DEPENDS must be included by one of
+# them. Run with cmake -P; touches STAMP when all is well.
 set(errors)
+set(used)
 foreach(source IN LISTS SOURCES)
   file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
@@ -18,13 +20,21 @@ foreach(source IN LISTS SOURCES)
     else()
       continue() # a file beside the source, or a generated one
     endif()
+    list(APPEND used ${included})
     if(NOT included IN_LIST REACH)
       list(APPEND errors "${source}: includes \"${path}\", but src/${FOLDER} does not build on src/${included}")
     endif()
   endforeach()
 endforeach()
+# A declared layer that nothing includes is a link the tree does not show: drop it, or name the
+# layer that is really used.
+foreach(layer IN LISTS DEPENDS)
+  if(NOT layer IN_LIST used)
+    list(APPEND errors "src/${FOLDER} declares that it builds on src/${layer}, but includes nothing of it")
+  endif()
+endforeach()
 if(errors)
   list(JOIN errors "\n" text)
-  message(FATAL_ERROR "Include of a higher layer:\n${text}")
+  message(FATAL_ERROR "Layers and includes disagree:\n${text}")
 endif()
 file(TOUCH ${STAMP})

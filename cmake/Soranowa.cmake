@@ -89,16 +89,18 @@ function(soranowa_layer folder)
     target_precompile_headers(${name} REUSE_FROM soranowa_ui_screens)
   endif()
   if(scope STREQUAL "PUBLIC")
-    soranowa_check_includes(${name} "${folder}" "${reach}" "${sources}")
+    soranowa_check_includes(${name} "${folder}" "${reach}" "${sources}" "${ARG_DEPENDS}")
   endif()
 endfunction()
 
-# Fails the build of target when one of its sources includes a folder outside reach.
+# Fails the build of target when one of its sources includes a folder outside reach, or when a
+# layer it declares in depends (optional) is included by none of its sources.
 function(soranowa_check_includes target folder reach sources)
+  set(depends ${ARGN})
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} "-DFOLDER=${folder}" "-DREACH=${reach}" "-DSOURCES=${sources}"
-            "-DSTAMP=${stamp}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+            "-DDEPENDS=${depends}" "-DSTAMP=${stamp}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
     COMMENT "Checking the includes of src/${folder}" VERBATIM)
   add_custom_target(${target}_includes DEPENDS ${stamp})

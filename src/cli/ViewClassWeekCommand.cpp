@@ -1,11 +1,7 @@
 // view classweek: one class's week.
 
-#include "board/RegularTimetable.h"
-#include "board/SchoolRecords.h"
+#include "cli/TimetableViews.h"
 #include "cli/ViewCommand.h"
-#include "core/AppContext.h"
-#include "data/TextUtil.h"
-#include "views/ClassOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,17 +10,10 @@ namespace {
 
 int runViewClassWeek(const Invocation &inv)
 {
-    const QString code = CleanStr(Narrow(inv.option(u"code"_s)));
-    if (code.isEmpty()) {
-        inv.err << u"--code にクラスのコード (1-3 など) を指定してください。\n"_s;
-        return 2;
-    }
     ViewSchool school;
     if (!school.open(inv))
         return 1;
-    SchoolRecords &records = school.records();
-    RegularTimetable &timetable = school.timetable();
-    return writeClassWeek(inv, ClassOverview::build(records, timetable), code);
+    return viewClassWeek(inv, school.records(), school.timetable());
 }
 
 const ViewRegistrar viewClassWeekCommand(

@@ -2,9 +2,6 @@
 
 #include "cli/ViewCommand.h"
 
-#include "views/ClassOverview.h"
-#include "views/ClassWeek.h"
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa::cli {
@@ -70,15 +67,4 @@ const Registrar viewCommand({u"view"_s, u"show a timetable view as TSV (view tea
                              runView});
 
 } // namespace
-int writeClassWeek(const Invocation &inv, const ClassOverview &overview, const QString &code)
-{
-    ClassWeek week(overview);
-    if (!week.showClass(code)) {
-        inv.err << u"クラス %1 はありません。\n"_s.arg(code);
-        return 1;
-    }
-    writeWeekGrid(inv.out, week);
-    return 0;
-}
-
 } // namespace soranowa::cli

@@ -9,10 +9,6 @@
 
 #include <memory>
 
-namespace soranowa {
-class ClassOverview;
-}
-
 namespace soranowa::cli {
 
 // "view" shows what a screen of the program shows, as tab-separated text. Each thing that
@@ -68,9 +64,5 @@ template <typename Week> void writeWeekGrid(QTextStream &out, const Week &week)
         writeRow(out, cells);
     }
 }
-
-// The week of the class with the given code (view classweek, special view class); 1 with a
-// message when the school has no such class.
-int writeClassWeek(const Invocation &inv, const ClassOverview &overview, const QString &code);
 
 } // namespace soranowa::cli

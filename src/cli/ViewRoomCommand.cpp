@@ -1,10 +1,7 @@
 // view room: how the special rooms are used.
 
-#include "board/RegularTimetable.h"
-#include "board/SchoolRecords.h"
+#include "cli/TimetableViews.h"
 #include "cli/ViewCommand.h"
-#include "core/AppContext.h"
-#include "views/RoomOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,26 +13,7 @@ int runViewRoom(const Invocation &inv)
     ViewSchool school;
     if (!school.open(inv))
         return 1;
-    SchoolRecords &records = school.records();
-    RegularTimetable &timetable = school.timetable();
-    const RoomOverview v = RoomOverview::build(records, timetable);
-    QList<int> columns;
-    for (int c = 0; c < v.columnCount(); ++c) {
-        if (v.columnWidth(c) > 0)
-            columns << c;
-    }
-    for (int r = 0; r < v.rowCount(); ++r) {
-        QStringList cells;
-        for (const int c : columns)
-            cells << v.gridText(r, c);
-        writeRow(inv.out, cells);
-    }
-    if (!v.doubleBookings().isEmpty()) {
-        inv.out << u"\n教室が重複しているもの\n"_s;
-        for (const QString &item : v.doubleBookings())
-            writeRow(inv.out, {item});
-    }
-    return 0;
+    return viewRoom(inv, school.records(), school.timetable());
 }
 
 const ViewRegistrar viewRoomCommand(

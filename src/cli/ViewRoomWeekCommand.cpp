@@ -1,11 +1,7 @@
 // view roomweek: one special room's week.
 
-#include "board/RegularTimetable.h"
-#include "board/SchoolRecords.h"
-#include "cli/CliArgs.h"
+#include "cli/TimetableViews.h"
 #include "cli/ViewCommand.h"
-#include "core/AppContext.h"
-#include "views/RoomOverview.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,19 +10,10 @@ namespace {
 
 int runViewRoomWeek(const Invocation &inv)
 {
-    const auto room = intOption(inv, u"room"_s, 1, RoomOverview::kRooms);
-    if (!room)
-        return 2;
     ViewSchool school;
     if (!school.open(inv))
         return 1;
-    SchoolRecords &records = school.records();
-    RegularTimetable &timetable = school.timetable();
-    const RoomOverview v = RoomOverview::build(records, timetable);
-    RoomWeek week(v);
-    week.show(*room - 1);
-    writeWeekGrid(inv.out, week);
-    return 0;
+    return viewRoomWeek(inv, school.records(), school.timetable());
 }
 
 const ViewRegistrar viewRoomWeekCommand(

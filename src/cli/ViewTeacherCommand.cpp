@@ -1,7 +1,6 @@
 // view teacher: the personal timetable of one teacher.
 
-#include "cli/CliArgs.h"
-#include "cli/TeacherWeek.h"
+#include "cli/TimetableViews.h"
 #include "cli/ViewCommand.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,46 +10,10 @@ namespace {
 
 int runViewTeacher(const Invocation &inv)
 {
-    const auto id = intOption(inv, u"id"_s, 1, 100);
-    if (!id)
-        return 2;
-    TeacherWeek week;
-    if (!week.open(inv, *id))
+    ViewSchool school;
+    if (!school.open(inv))
         return 1;
-    PersonalTimetable &model = week.model();
-
-    QTextStream &out = inv.out;
-    out << model.Label1() << u'\t' << model.Label2() << u"\n\n"_s;
-
-    QList<int> days;
-    for (int d = 1; d <= model.dayCount(); ++d) {
-        if (model.periodCount(d) > 0)
-            days << d;
-    }
-    out << u"限"_s;
-    for (const int d : days)
-        out << u'\t' << model.dayHeading(d);
-    out << u'\n';
-    for (int p = 1; p <= model.rowCount(); ++p) {
-        out << p;
-        for (const int d : days)
-            out << u'\t' << escapeCell(model.cell(d, p).text);
-        out << u'\n';
-    }
-
-    out << u"\n曜日\tDayPattern\tDayCount\n"_s;
-    for (const int d : days)
-        out << model.dayHeading(d) << u'\t' << model.DayPattern(d) << u'\t' << model.DayCount(d)
-            << u'\n';
-
-    out << u"\nｸﾗｽ\t科目\t単位\t教室\tox\n"_s;
-    for (const EntryRow &row : model.entries()) {
-        if (row.classCode.isEmpty() && row.subject.isEmpty())
-            continue;
-        out << row.classCode << u'\t' << row.subject << u'\t' << row.periodsText << u'\t'
-            << row.roomText << u'\t' << row.check << u'\n';
-    }
-    return 0;
+    return viewTeacher(inv, school.records(), school.timetable());
 }
 
 const ViewRegistrar viewTeacherCommand(

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,21 +44,26 @@ bool absentMark(const QString &cell)
 
 } // namespace
 
-ProctorRandom::ProctorRandom()
+namespace {
+
+uint64_t freshEntropy()
 {
     std::random_device device;
     const auto now = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::seed_seq seq{uint32_t(device()), uint32_t(device()), uint32_t(now), uint32_t(now >> 32)};
-    m_engine.seed(seq);
+    return now ^ (uint64_t(device()) << 32) ^ device();
 }
 
-ProctorRandom::ProctorRandom(uint64_t seed) : m_engine(seed), m_seeded(true) {}
+} // namespace
+
+ProctorRandom::ProctorRandom() : m_generator(freshEntropy()) {}
+
+ProctorRandom::ProctorRandom(uint64_t seed) : m_generator(seed), m_seeded(true) {}
 
 int ProctorRandom::uniform(int low, int high)
 {
     if (high <= low)
         return low;
-    return std::uniform_int_distribution<int>(low, high)(m_engine);
+    return m_generator.between(low, high);
 }
 
 void ProctorRandom::reseed()
@@ -65,8 +71,7 @@ void ProctorRandom::reseed()
     if (m_seeded)
         return;
     // Mixed into the state rather than replacing it, so fast consecutive calls still differ.
-    const auto now = uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
-    m_engine.discard(now % 7 + 1);
+    m_generator.mix(freshEntropy());
 }
 
 bool servesGrade(const QString &gradeDuty, int grade)

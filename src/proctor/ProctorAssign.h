@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SeededRandom.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 
 namespace soranowa {
 
@@ -15,7 +16,8 @@ class Proctoring;
 class Store;
 
 // The assignment's source of chance: uniform whole numbers. Seeded from the clock and the
-// system's entropy unless a seed is given; with a seed a run can be repeated exactly.
+// system's entropy unless a seed is given; with a seed a run can be repeated exactly, with
+// any compiler and standard library.
 class ProctorRandom
 {
 public:
@@ -28,7 +30,7 @@ public:
     void reseed();
 
 private:
-    std::mt19937_64 m_engine;
+    SeededRandom m_generator;
     bool m_seeded = false;
 };
 

@@ -47,10 +47,10 @@ ImportMapping::Row mappingRow(const QString &weekdayText, const QString &periodT
 ImportMapping ImportMapping::defaults(const SpecialTimetableSettings &s)
 {
     ImportMapping m;
-    for (int d = 1; d <= s.TokuDays && d <= kTokuMaxDays; ++d) {
+    for (int d = 1; d <= s.dayCount && d <= kSpecialMaxDays; ++d) {
         const QDate date = s.date(d);
         const int weekday = date.isValid() && date.dayOfWeek() <= 6 ? date.dayOfWeek() : 0;
-        for (int p = 1; p <= s.TokuPeriods[d]; ++p)
+        for (int p = 1; p <= s.periods[d]; ++p)
             m.slot[slotIndex(d, p)] = {weekday, weekday ? p : 0};
     }
     return m;
@@ -58,10 +58,10 @@ ImportMapping ImportMapping::defaults(const SpecialTimetableSettings &s)
 
 void ImportMapping::mapDay(const SpecialTimetableSettings &s, int day, int weekday)
 {
-    if (day < 1 || day > kTokuMaxDays)
+    if (day < 1 || day > kSpecialMaxDays)
         return;
-    for (int p = 1; p <= kTokuMaxPeriods; ++p)
-        slot[slotIndex(day, p)] = p <= s.TokuPeriods[day] ? Row{weekday, p} : Row{};
+    for (int p = 1; p <= kSpecialMaxPeriods; ++p)
+        slot[slotIndex(day, p)] = p <= s.periods[day] ? Row{weekday, p} : Row{};
 }
 
 QString importSummary(const ImportResult &result)
@@ -84,8 +84,8 @@ ImportResult importRegular(const TimetableSource &regular, TimetableSource &spec
         Week to = special.week(staff);
         int changed = 0;
         int lessons = 0;
-        for (int d = 1; d <= s.TokuDays && d <= kTokuMaxDays; ++d) {
-            for (int p = 1; p <= s.TokuPeriods[d]; ++p) {
+        for (int d = 1; d <= s.dayCount && d <= kSpecialMaxDays; ++d) {
+            for (int p = 1; p <= s.periods[d]; ++p) {
                 const int k = slotIndex(d, p);
                 TableSlot &target = to.slot[k];
                 if (!overwrite && !target.isEmpty())

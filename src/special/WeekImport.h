@@ -1,6 +1,6 @@
 #pragma once
 
-#include "special/Tokuhen.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include <QString>
 
@@ -56,8 +56,8 @@ struct ImportResult
 // "61 人の 1200 コマの授業を取り込みました。"
 QString importSummary(const ImportResult &result);
 
-// The import of frmTrs: for every teacher, each shown special period (day 1..TokuDays,
-// period 1..TokuPeriods) with a complete mapping takes code, label and fixed flag of its
+// The import of frmTrs: for every teacher, each shown special period (day 1..dayCount, each
+// period of the day) with a complete mapping takes code, label and fixed flag of its
 // regular period. Rows whose weekday or period is out of range are skipped. With
 // `overwrite` false ("しない"), a special slot that holds anything (a lesson, an event, a
 // closed period or a meeting) is kept. The regular timetable is only read.

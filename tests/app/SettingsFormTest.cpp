@@ -300,9 +300,7 @@ TEST_F(StoreSettings, NewPasswordsAreHashedAndEmptyBoxesKeepTheStoredOnes)
     ASSERT_TRUE(stored.stored);
     EXPECT_EQ(stored.status, u"設定を保存しました。 管理者ﾊﾟｽﾜｰﾄﾞを変更しました。"_s);
 
-    QFile pass(joinPath(ctx.ProgDir, passwordFileName()));
-    ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
-    const QByteArray line = pass.readAll();
+    const QByteArray line = test::fileBytes(joinPath(ctx.ProgDir, passwordFileName()));
     EXPECT_TRUE(line.startsWith("$argon2")) << line.constData();
     EXPECT_TRUE(line.endsWith("\r\n"));
     EXPECT_FALSE(line.contains("Kyomu2024"));
@@ -490,10 +488,9 @@ TEST_F(StoreSettings, AnUnusableDataFolderFallsBackToTheProgramFolderAndSaysSo)
 // Absurd values in the settings file are corrected, and each correction is said.
 TEST_F(StoreSettings, AbsurdValuesOfTheFileAreCorrectedAndSaid)
 {
-    QFile file(settingsPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(sjis::encode(u"[ケルノバ]\r\n月= 99\r\n火= 7\r\n土= -1\r\n2年= 0\r\n3年=abc\r\n"_s));
-    file.close();
+    test::writeFile(
+        settingsPath(),
+        sjis::encode(u"[ケルノバ]\r\n月= 99\r\n火= 7\r\n土= -1\r\n2年= 0\r\n3年=abc\r\n"_s));
     IniRead(ctx.settings, ctx.ProgDir);
     const QStringList said = settingsCorrections(ctx.settings, ctx.ProgDir);
     EXPECT_EQ(said, (QStringList{u"2年の学級数「0」は 1～12 ではないので 10 としました。"_s,

@@ -2,7 +2,8 @@
 #include "board/Interaction.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
-#include "board/TokuhenTimetable.h"
+#include "special/SpecialTimetable.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -58,14 +59,13 @@ TEST_F(BoardModelTest, SpecialBoardLeavesTheRegularTimetableAsItIs)
 {
     school.place(7, 1, 1, u"1-3"_s);
     school.closePeriod(12, 2, 3);
-    QFile regular(school.folder() + u"Table.Dat"_s);
-    ASSERT_TRUE(regular.open(QIODevice::ReadOnly));
-    const QByteArray before = regular.readAll();
-    regular.close();
+    const QString regular = school.folder() + u"Table.Dat"_s;
+    const QByteArray before = test::fileBytes(regular);
+    ASSERT_FALSE(before.isEmpty());
 
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 4, 4});
     SchoolRecords records(school.ctx());
     BoardModel b(records, special);
@@ -78,8 +78,7 @@ TEST_F(BoardModelTest, SpecialBoardLeavesTheRegularTimetableAsItIs)
     ASSERT_TRUE(b.CellSave(row + 1, 4, u"集会"_s, ask).written());
     ASSERT_TRUE(b.display());
 
-    ASSERT_TRUE(regular.open(QIODevice::ReadOnly));
-    EXPECT_EQ(regular.readAll(), before);
+    EXPECT_EQ(test::fileBytes(regular), before);
     EXPECT_EQ(special.slot(7, 2).code, u"×"_s);
 }
 
@@ -366,13 +365,13 @@ TEST_F(BoardModelTest, GroupOpener)
     EXPECT_EQ(board().groupOfCell(row, 5), 0);
 }
 
-TEST_F(BoardModelTest, SpecialBoardWritesTheTokuhenTimetable)
+TEST_F(BoardModelTest, SpecialBoardWritesTheSpecialTimetable)
 {
     // Showing a special timetable leaves an empty regular one alone.
     school.store().tableFile().truncate();
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2});
     special.setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s});
     SchoolRecords records(school.ctx());

@@ -2,8 +2,8 @@
 #include "board/Interaction.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
-#include "board/TokuhenTimetable.h"
 #include "board/WeekTransaction.h"
+#include "special/SpecialTimetable.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +133,7 @@ TEST_F(PersonalTimetableTest, SpecialDaysLeaveMissingPeriodsEmpty)
 {
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 3, 0, 2});
     special.setDayHeadings({{}, u"7/15(月)"_s, u"7/16(火)"_s, u"7/17(水)"_s});
     Week w = special.week(7);

@@ -2,8 +2,8 @@
 #include "board/LessonCodes.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
-#include "board/TokuhenTimetable.h"
 #include "data/RecordCodec.h"
+#include "special/SpecialTimetable.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -352,7 +352,7 @@ TEST(SpecialSlotRules, SameRulesOnTheTenDays)
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
     for (int n = 1; n <= 100; ++n)
         ASSERT_TRUE(table2.write(n, Table2Rec{}));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 6, 6, 6, 6, 6, 4, 4, 4, 4, 4});
     SchoolRecords records(school.ctx());
     SlotRules rules(records, special);

@@ -3,6 +3,7 @@
 #include "board/SchoolRecords.h"
 #include "board/WeekTransaction.h"
 #include "data/WriteFaults.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -105,10 +106,7 @@ TEST(TableClearTest, AFailedWriteChangesNoWeek)
     TableRec week;
     week.slot[1] = {u"1-1"_s, u"数学"_s, u"0"_s};
     ASSERT_TRUE(school.store().writeTable(1, week));
-    QFile file(school.folder() + u"Table.Dat"_s);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QByteArray before = test::fileBytes(school.folder() + u"Table.Dat"_s);
     ASSERT_EQ(before.size(), 492);
 
     SchoolRecords records(school.ctx());
@@ -118,8 +116,7 @@ TEST(TableClearTest, AFailedWriteChangesNoWeek)
         EXPECT_FALSE(TableClear(records, timetable, ClearAll, &error));
     }
     EXPECT_FALSE(error.isEmpty());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(test::fileBytes(school.folder() + u"Table.Dat"_s), before);
     EXPECT_EQ(timetable.slot(1, 1).code, u"1-1"_s);
     EXPECT_TRUE(TableClear(records, timetable, ClearAll, &error));
     EXPECT_TRUE(timetable.slot(1, 1).code.isEmpty());

@@ -345,10 +345,7 @@ TEST_F(CalendarFiles, AFailedSaveIsReportedAndKeepsTheMemo)
     Calendar cal(m_dir.path(), QDate(2003, 1, 2));
     ASSERT_TRUE(cal.YearOpen(2003));
     ASSERT_TRUE(cal.MemoSave(QDate(2003, 1, 2), u"前のメモ"_s));
-    QFile file(path(2003));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QByteArray before = fileBytes(path(2003));
     QString error;
     {
         WriteFaults::Scope fault({1, true, 30});
@@ -357,8 +354,7 @@ TEST_F(CalendarFiles, AFailedSaveIsReportedAndKeepsTheMemo)
         EXPECT_FALSE(MemoFileInit(path(2004), 2004, &error));
     }
     EXPECT_FALSE(error.isEmpty());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(fileBytes(path(2003)), before);
     EXPECT_EQ(cal.record(QDate(2003, 1, 2)).memo, u"前のメモ"_s);
     EXPECT_FALSE(QFile::exists(path(2004)));
 }

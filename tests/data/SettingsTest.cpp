@@ -2,6 +2,7 @@
 #include "data/Passwords.h"
 #include "data/ProfileFile.h"
 #include "data/Sjis.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,17 +21,14 @@ protected:
 
     void writeSettings(const QString &text)
     {
-        QFile f(path());
         QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(sjis::encode(text));
+        test::writeFile(path(), sjis::encode(text));
     }
 
     QStringList writtenLines()
     {
-        QFile f(path());
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = test::fileBytes(path());
+        EXPECT_FALSE(bytes.isEmpty());
         EXPECT_FALSE(bytes.contains("\xFC\xFC"));
         return sjis::decode(bytes).split(u"\r\n"_s);
     }
@@ -185,19 +183,16 @@ TEST(Passwords, AdminPasswordFile)
     EXPECT_TRUE(isPasswordHash(stored));
     EXPECT_TRUE(passwordMatches(stored, u"new-pass"_s));
     EXPECT_FALSE(passwordMatches(stored, u"47093"_s));
-    QFile f(joinPath(dir.path(), passwordFileName()));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().contains("new-pass"));
+    const QByteArray bytes = test::fileBytes(joinPath(dir.path(), passwordFileName()));
+    EXPECT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.contains("new-pass"));
 }
 
 TEST(Passwords, LegacyScrambledFileIsRead)
 {
     QTemporaryDir dir;
     const QString path = joinPath(dir.path(), passwordFileName());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(legacyScramble(u"98765"_s).toLatin1() + "\r\n");
-    f.close();
+    test::writeFile(path, legacyScramble(u"98765"_s).toLatin1() + "\r\n");
     EXPECT_EQ(legacyScramble(u"98765"_s).size(), 5);
     EXPECT_TRUE(passwordMatches(PassRead(dir.path()), u"98765"_s));
 }

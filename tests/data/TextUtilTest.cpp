@@ -1,5 +1,6 @@
 #include "data/TextUtil.h"
 #include "data/Sjis.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,13 +100,8 @@ TEST(TextUtil, FileExists)
     QTemporaryDir dir;
     const QString empty = dir.filePath(u"empty"_s);
     const QString full = dir.filePath(u"full"_s);
-    QFile e(empty);
-    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
-    e.close();
-    QFile f(full);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-    f.close();
+    test::writeFile(empty, {});
+    test::writeFile(full, "x");
     EXPECT_FALSE(FileExists(empty));
     EXPECT_TRUE(FileExists(full));
     EXPECT_FALSE(FileExists(dir.path()));

@@ -91,6 +91,21 @@ TEST(ProctorAssign, FillsEveryRoomKeepingMarksAndGrades)
     EXPECT_EQ(book.cell(6, slotOf(2, 1)), u"出題"_s);
 }
 
+// A seed names one sequence of draws whatever the compiler and standard library, so that
+// "proctor assign --seed" repeats a run on another machine; a seeded generator keeps its
+// sequence when the assignment asks for fresh entropy.
+TEST(ProctorAssign, ASeedDrawsTheSameNumbersOnEveryPlatform)
+{
+    ProctorRandom random(42);
+    QList<int> draws;
+    for (int i = 0; i < 6; ++i)
+        draws << random.uniform(1, 6);
+    random.reseed();
+    for (int i = 0; i < 6; ++i)
+        draws << random.uniform(1, 40);
+    EXPECT_EQ(draws, (QList<int>{1, 1, 6, 6, 5, 1, 35, 8, 39, 6, 10, 14}));
+}
+
 TEST(ProctorAssign, SameSeedSameTableAndTiesGoBothWays)
 {
     auto run = [](uint64_t seed) {

@@ -3,6 +3,7 @@
 #include "data/Settings.h"
 #include "data/Sjis.h"
 #include "data/TextUtil.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 
@@ -74,9 +75,7 @@ TEST(Proctoring, NewExamFileHasTheDefaults)
     EXPECT_TRUE(l.used(60, slotOf(5, 2)));
     EXPECT_FALSE(l.used(1, slotOf(1, 3)));
     EXPECT_EQ(l.dates[3], u"月日()"_s);
-    QFile file(ps.school().folder() + u"１学期中間考査.DAT"_s);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = test::fileBytes(ps.school().folder() + u"１学期中間考査.DAT"_s);
     EXPECT_EQ(bytes.size(), 66 * 30);
     EXPECT_EQ(bytes.mid(60 * 30, 10), QByteArray(" 3 3 2 5 3"));
 }
@@ -106,19 +105,14 @@ TEST(Proctoring, DamagedExamFileIsReadAndLeftAlone)
 {
     ProctorSchool ps;
     const QString path = ps.school().folder() + u"１学期期末考査.DAT"_s;
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray garbage("1x\xff\x81garbage that is not a record");
-    file.write(garbage);
-    file.close();
+    test::writeFile(path, garbage);
     Proctoring &book = ps.book(1);
     EXPECT_FALSE(book.problems().isEmpty());
     EXPECT_GE(book.exam().ExamDays, 1);
     EXPECT_EQ(book.exam().ExamPeriods, 3);
     EXPECT_TRUE(book.exam().used(1, 0));
-    QFile again(path);
-    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
-    EXPECT_EQ(again.readAll(), garbage);
+    EXPECT_EQ(test::fileBytes(path), garbage);
 }
 
 TEST(Proctoring, DamagedKantokuFileIsReported)
@@ -137,9 +131,7 @@ TEST(Proctoring, DamagedKantokuFileIsReported)
     QString error;
     EXPECT_FALSE(ps.school().ctx().openData(&error));
     EXPECT_TRUE(error.contains(u"Kantoku.Dat"_s)) << error.toStdString();
-    QFile kept(ps.school().folder() + u"Kantoku.Dat"_s);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(kept.readAll().endsWith(junk.left(40)));
+    EXPECT_TRUE(test::fileBytes(ps.school().folder() + u"Kantoku.Dat"_s).endsWith(junk.left(40)));
 }
 
 TEST(Proctoring, ExamNamesThatCannotBeFileNamesAreRefused)

@@ -1,6 +1,7 @@
+#include "special/SpecialTimetableEvents.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,10 @@ using soranowa::test::TestSchool;
 
 namespace {
 
-class SpecialDayEventsTest : public ::testing::Test
+class SpecialTimetableEventsTest : public ::testing::Test
 {
 protected:
-    SpecialDayEventsTest()
+    SpecialTimetableEventsTest()
     {
         school.teacher(7, u"山田"_s);
         school.teacher(12, u"鈴木"_s);
@@ -26,15 +27,15 @@ protected:
                     .lesson(12, u"引率"_s)
                     .record();
 
-        settings.TokuDays = 10;
-        settings.TokuYear = 2024;
+        settings.dayCount = 10;
+        settings.year = 2024;
         for (int d = 1; d <= 10; ++d) {
-            settings.TokuDate[d] = u"7/%1"_s.arg(14 + d);
-            settings.TokuPeriods[d] = 6;
+            settings.dates[d] = u"7/%1"_s.arg(14 + d);
+            settings.periods[d] = 6;
         }
-        settings.TokuPeriods[2] = 0;
-        EXPECT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, kTable2Length));
-        EXPECT_TRUE(initTable2(table2));
+        settings.periods[2] = 0;
+        EXPECT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, kSpecialRecordLength));
+        EXPECT_TRUE(writeBlankWeeks(table2));
         special.setPeriodCounts(settings.shownPeriods());
     }
 
@@ -62,10 +63,10 @@ protected:
     int event = 0;
     SpecialTimetableSettings settings;
     RecordFile table2;
-    TokuhenTimetable special{table2};
+    SpecialTimetable special{table2};
 };
 
-TEST_F(SpecialDayEventsTest, CodesAndListsOfEvents)
+TEST_F(SpecialTimetableEventsTest, CodesAndListsOfEvents)
 {
     EXPECT_EQ(event, 27);
     EXPECT_EQ(eventCode(27), u"1-#A"_s);
@@ -76,7 +77,7 @@ TEST_F(SpecialDayEventsTest, CodesAndListsOfEvents)
     EXPECT_EQ(eventPeriodItems(settings, 1).last(), u"6限"_s);
 }
 
-TEST_F(SpecialDayEventsTest, RefusedPlacementsChangeNothing)
+TEST_F(SpecialTimetableEventsTest, RefusedPlacementsChangeNothing)
 {
     put(7, 1, u"1-#A"_s); // an earlier placement stays when the new one is refused
     struct Case
@@ -107,7 +108,7 @@ TEST_F(SpecialDayEventsTest, RefusedPlacementsChangeNothing)
     }
 }
 
-TEST_F(SpecialDayEventsTest, PlacingEmptiesTheGradeOnlyAtTheFirstPlacement)
+TEST_F(SpecialTimetableEventsTest, PlacingEmptiesTheGradeOnlyAtTheFirstPlacement)
 {
     const int first = slotIndex(3, 2); // day 3 period 2: slot 18
     const int second = slotIndex(10, 1);
@@ -134,7 +135,7 @@ TEST_F(SpecialDayEventsTest, PlacingEmptiesTheGradeOnlyAtTheFirstPlacement)
     EXPECT_TRUE(rules.KomaCheck({u"1-3"_s, school.recordOf(20), second + 1, 0}).isFree());
 }
 
-TEST_F(SpecialDayEventsTest, RemovingClearsTheCodeOnTheChosenDays)
+TEST_F(SpecialTimetableEventsTest, RemovingClearsTheCodeOnTheChosenDays)
 {
     ASSERT_TRUE(placeEvent(placed({{1, 1}, {4, 3}}), event, special, settings).ok);
     EXPECT_TRUE(removeEvent(u"1-#A"_s, special, {4}).ok);

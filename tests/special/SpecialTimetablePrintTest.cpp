@@ -1,4 +1,5 @@
-#include "special/Tokuhen.h"
+#include "special/SpecialTimetablePrint.h"
+#include "special/SpecialTimetableSettings.h"
 
 #include "print/PrintJob.h"
 
@@ -9,17 +10,17 @@ using namespace soranowa;
 
 namespace {
 
-TEST(SpecialBoardPrintTest, TitleAndHeadingsOfTheSpecialBoard)
+TEST(SpecialTimetablePrintTest, TitleAndHeadingsOfTheSpecialBoard)
 {
     EXPECT_EQ(specialBoardPrintTitle(u"期末考査特別編成時間割"_s),
               u"期末考査特別編成時間割[教科別] (全教科)"_s);
 
     SpecialTimetableSettings s;
-    s.TokuDays = 3;
-    s.TokuYear = 2025;
-    s.TokuDate[1] = u"2/24"_s;
-    s.TokuDate[2] = u"2/29"_s; // no such date in 2025
-    s.TokuDate[3] = u"2025/2/26"_s;
+    s.dayCount = 3;
+    s.year = 2025;
+    s.dates[1] = u"2/24"_s;
+    s.dates[2] = u"2/29"_s; // no such date in 2025
+    s.dates[3] = u"2025/2/26"_s;
     PrintJob job;
     job.LastCol = 83;
     job.setPrintCell(0, 1, u"月/日"_s);

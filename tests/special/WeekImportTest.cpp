@@ -1,6 +1,6 @@
 #include "special/WeekImport.h"
 #include "board/RegularTimetable.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "support/FileHash.h"
 #include "support/TestSchool.h"
 
@@ -29,12 +29,12 @@ protected:
         school.place(12, 1, 2, u"1-4"_s);
         school.meeting(12, 4, 6, u"職員会"_s);
 
-        settings.TokuDays = 3;
-        settings.TokuYear = 2024;
-        settings.TokuDate = {QString(), u"7/15"_s, u"7/16"_s, u"7/21"_s}; // Mon, Tue, Sun
-        settings.TokuPeriods = {0, 6, 4, 3};
-        EXPECT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, kTable2Length));
-        EXPECT_TRUE(initTable2(table2));
+        settings.dayCount = 3;
+        settings.year = 2024;
+        settings.dates = {QString(), u"7/15"_s, u"7/16"_s, u"7/21"_s}; // Mon, Tue, Sun
+        settings.periods = {0, 6, 4, 3};
+        EXPECT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, kSpecialRecordLength));
+        EXPECT_TRUE(writeBlankWeeks(table2));
         special.setPeriodCounts(settings.shownPeriods());
     }
 
@@ -47,7 +47,7 @@ protected:
     TestSchool school;
     SpecialTimetableSettings settings;
     RecordFile table2;
-    TokuhenTimetable special{table2};
+    SpecialTimetable special{table2};
 };
 
 TEST_F(WeekImportTest, CopiesTheMappedPeriodsWithClosedMarksAndFixedFlags)
@@ -91,7 +91,7 @@ TEST_F(WeekImportTest, SkipsRowsOutOfRange)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.slot);
-        ASSERT_TRUE(initTable2(table2));
+        ASSERT_TRUE(writeBlankWeeks(table2));
         ImportMapping m;
         m.slot[c.slot] = c.row;
         ASSERT_TRUE(run(m, true).ok);
@@ -146,7 +146,7 @@ TEST_F(WeekImportTest, MapDayCopiesAWeekdayIntoADay)
     ASSERT_TRUE(run(m, true).ok);
     EXPECT_EQ(special.slot(12, slotIndex(2, 4)).isEmpty(), true);
     m = {};
-    settings.TokuPeriods[2] = 6;
+    settings.periods[2] = 6;
     m.mapDay(settings, 2, 4);
     ASSERT_TRUE(run(m, true).ok);
     EXPECT_EQ(special.slot(12, slotIndex(2, 6)).label, u"職員"_s); // 5 bytes of 職員会

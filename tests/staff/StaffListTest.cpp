@@ -3,6 +3,7 @@
 #include "print/PrintJob.h"
 #include "staff/StaffClubs.h"
 #include "support/CliRun.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -204,10 +205,7 @@ TEST(StaffListCli, ViewPrintsTheListWithTheClubFile)
     school.settings().TeacherCount = 5;
     school.settings().BunshouList[4] = u"教務"_s;
     ASSERT_TRUE(school.saveSettings());
-    QFile clubs(school.folder() + u"BUKATSU"_s);
-    ASSERT_TRUE(clubs.open(QIODevice::WriteOnly));
-    clubs.write(sjis::encode(u"野球,\"茶道\"\r\n"_s));
-    clubs.close();
+    test::writeFile(school.folder() + u"BUKATSU"_s, sjis::encode(u"野球,\"茶道\"\r\n"_s));
     MasterRec rec;
     rec.id = 1;
     rec.name = u"山田"_s;

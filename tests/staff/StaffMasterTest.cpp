@@ -4,6 +4,7 @@
 #include "print/PrintJob.h"
 #include "staff/StaffClubs.h"
 #include "staff/StaffColumns.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -219,10 +220,7 @@ TEST_F(StaffMasterTest, SaveIsAllOrNothing)
     write(15, member(40, u"表の外"_s));
     master->MasterDisp();
     type(2, Col::Name, u"新しい名前"_s);
-    QFile file(school.folder() + u"Master.Dat"_s);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
+    const QByteArray before = test::fileBytes(school.folder() + u"Master.Dat"_s);
     for (const int failAt : {1, 2}) {
         SCOPED_TRACE(failAt);
         QString error;
@@ -232,9 +230,7 @@ TEST_F(StaffMasterTest, SaveIsAllOrNothing)
         }
         EXPECT_FALSE(error.isEmpty());
         EXPECT_TRUE(master->changed());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before);
-        file.close();
+        EXPECT_EQ(test::fileBytes(school.folder() + u"Master.Dat"_s), before);
     }
     ASSERT_TRUE(master->MasterSave());
     EXPECT_FALSE(master->changed());

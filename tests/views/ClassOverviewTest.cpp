@@ -2,7 +2,7 @@
 #include "board/LessonCodes.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
-#include "board/TokuhenTimetable.h"
+#include "special/SpecialTimetable.h"
 #include "support/TestSchool.h"
 #include "views/ClassWeek.h"
 
@@ -264,11 +264,11 @@ TEST_F(ClassOverviewTest, ClassWeek)
     EXPECT_TRUE(week.title().isEmpty());
 }
 
-TEST_F(ClassOverviewTest, TokuhenTimetableOverview)
+TEST_F(ClassOverviewTest, SpecialTimetableOverview)
 {
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 2, 0, 3, 0, 0, 0, 0, 0, 0, 0});
     special.setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s, u"7/17(水)"_s});
     Week w = special.week(7);

@@ -1,7 +1,7 @@
 #include "views/RoomOverview.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
-#include "board/TokuhenTimetable.h"
+#include "special/SpecialTimetable.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
@@ -131,11 +131,11 @@ TEST_F(RoomOverviewTest, RoomWeek)
     EXPECT_TRUE(week.title().isEmpty());
 }
 
-TEST_F(RoomOverviewTest, TokuhenTimetableRooms)
+TEST_F(RoomOverviewTest, SpecialTimetableRooms)
 {
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    TokuhenTimetable special(table2);
+    SpecialTimetable special(table2);
     special.setPeriodCounts({0, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0});
     special.setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s, u"7/17(水)"_s});
     Week w = special.week(7);

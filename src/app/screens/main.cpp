@@ -8,7 +8,7 @@
 #include "lessons/screens/LessonScreens.h"
 #include "maker/screens/frmAuto.h"
 #include "print/painter/PrintFonts.h"
-#include "special/screens/TokuhenScreens.h"
+#include "special/screens/SpecialTimetableScreens.h"
 #include "ui/screens/ButtonKeys.h"
 #include "ui/screens/JapaneseDialogs.h"
 #include "ui/screens/WideMessageBoxes.h"
@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     soranowa::provideMakerScreen(ctx);
     soranowa::provideCheckerScreen(ctx);
 
-    soranowa::provideTokuhenScreens(ctx);
+    soranowa::provideSpecialTimetableScreens(ctx);
     // While another program writes to the data folder, this one shows it without changing it.
     ctx.dataAccess = soranowa::Store::Access::WriteOrRead;
 

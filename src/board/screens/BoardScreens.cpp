@@ -3,10 +3,8 @@
 #include "board/screens/frmKohyou.h"
 #include "board/screens/frmTable.h"
 #include "board/TimetableSource.h"
-#include "board/TokuhenTimetableProvider.h"
 #include "ui/screens/ScreenLinks.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,13 +38,7 @@ void provideBoardScreens(AppContext &ctx)
     links.provide(ScreenId::Personal, [&ctx](QWidget *parent, const ScreenRequest &request) {
         frmKohyou *personal = nullptr;
         if (request.special) {
-            std::shared_ptr<TimetableSource> special = openSpecialTimetable(ctx);
-            if (!special) {
-                QMessageBox::information(parent, u"個人の特別時間割"_s,
-                                         u"特別編成時間割が開かれていません。"_s);
-                return;
-            }
-            personal = new frmKohyou(ctx, std::move(special), parent);
+            personal = new frmKohyou(ctx, request.special, parent);
             personal->setSearchLevel(0);
         } else {
             personal = new frmKohyou(ctx, parent);

@@ -442,7 +442,6 @@ void BoardView::openGroup()
     ScreenRequest request;
     request.grade = (t - 1) / 52 + 1;
     request.code = CleanStr(m_sheet->textMatrix(row, col));
-    request.special = m_model.special();
     ScreenLinks::instance().open(ScreenId::Groups, window(), request);
 }
 

@@ -552,7 +552,6 @@ void frmKohyou::openLessonCard()
 {
     ScreenRequest request;
     request.teacherId = m_model.staffId();
-    request.special = false;
     if (!ScreenLinks::instance().open(ScreenId::LessonCard, this, request))
         return;
     m_model.refresh();

@@ -4,8 +4,11 @@
 #include "board/screens/frmKohyou.h"
 #include "core/AppContext.h"
 #include "lessons/screens/frmKamoku.h"
+#include "special/OpenSpecialTimetable.h"
 #include "special/screens/frmTrs.h"
-#include "special/Tokuhen.h"
+#include "special/SpecialTimetableEvents.h"
+#include "special/SpecialTimetablePrint.h"
+#include "special/SpecialTimetableStore.h"
 #include "ui/screens/DataProtection.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
@@ -108,7 +111,7 @@ void frmTable2::buildMenus()
 {
     m_fileMenu = menuBar()->addMenu(u"ﾌｧｲﾙ(&F)"_s);
     new DataProtection(m_ctx, m_fileMenu, this);
-    m_initAction = m_fileMenu->addAction(u"データの初期化"_s, this, &frmTable2::initialiseTable2);
+    m_initAction = m_fileMenu->addAction(u"データの初期化"_s, this, &frmTable2::askClearWeeks);
     m_printAction = m_fileMenu->addAction(u"印刷(&P)"_s, this, [this] { print(); });
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(u"終了(&X)"_s, this, &QWidget::close);
@@ -195,7 +198,7 @@ QWidget *frmTable2::buildSettingsTab()
     auto *settingsFrame = new QGroupBox(u"基本設定"_s, page);
     m_days = new QComboBox(settingsFrame);
     m_days->setObjectName(u"Combo1"_s);
-    for (int d = 1; d <= kTokuMaxDays; ++d)
+    for (int d = 1; d <= kSpecialMaxDays; ++d)
         m_days->addItem(QString::number(d));
     connect(m_days, &QComboBox::activated, this, [this](int index) { setGridDays(index + 1); });
     m_year = new QLineEdit(settingsFrame);
@@ -305,15 +308,15 @@ bool frmTable2::openEntry(const QString &name)
 void frmTable2::fillSettingsGrid()
 {
     const SpecialTimetableSettings &s = m_open.settings();
-    m_year->setText(QString::number(s.TokuYear));
-    m_days->setCurrentIndex(s.TokuDays - 1);
+    m_year->setText(QString::number(s.year));
+    m_days->setCurrentIndex(s.dayCount - 1);
     m_grid->setRedraw(false);
-    m_grid->setRows(1 + s.TokuDays);
-    for (int d = 1; d <= s.TokuDays; ++d) {
+    m_grid->setRows(1 + s.dayCount);
+    for (int d = 1; d <= s.dayCount; ++d) {
         m_grid->setTextMatrix(d, ColNo, QString::number(d));
-        m_grid->setTextMatrix(d, ColDate, s.TokuDate[d]);
+        m_grid->setTextMatrix(d, ColDate, s.dates[d]);
         m_grid->setTextMatrix(d, ColWeekday, s.weekday(d));
-        m_grid->setTextMatrix(d, ColPeriods, QString::number(s.TokuPeriods[d]));
+        m_grid->setTextMatrix(d, ColPeriods, QString::number(s.periods[d]));
     }
     m_grid->setCurrentCell(1, ColDate);
     m_grid->setRedraw(true);
@@ -409,7 +412,7 @@ void frmTable2::showBoard()
     m_board->commitEdit();
     // The file may have changed behind this screen (the import, the events, another copy).
     QString error;
-    if (!m_open.Table2Open(&error))
+    if (!m_open.reopen(&error))
         tell(error);
     m_board->display();
 }
@@ -468,7 +471,7 @@ void frmTable2::openLinked(int screenId)
     if (!m_open.isOpen())
         return;
     ScreenRequest request;
-    request.special = true;
+    request.special = m_open.sharedTimetable();
     ScreenLinks::instance().open(static_cast<ScreenId>(screenId), this, request);
 }
 
@@ -573,7 +576,7 @@ void frmTable2::openRootFolder()
     close();
 }
 
-void frmTable2::initialiseTable2()
+void frmTable2::askClearWeeks()
 {
     if (!m_ctx.editEnabled() || !m_open.isOpen())
         return;
@@ -583,7 +586,7 @@ void frmTable2::initialiseTable2()
     if (box.exec() != QMessageBox::Ok)
         return;
     QString error;
-    if (!m_open.Table2Init(&error))
+    if (!m_open.clearWeeks(&error))
         tell(error);
     m_ctx.TableChanged = -1;
     m_board->display();

@@ -89,7 +89,7 @@ private:
     void askCopy();
     void askDelete();
     void openRootFolder();
-    void initialiseTable2();
+    void askClearWeeks();
     void openLinked(int screenId);
     void tell(const QString &message);
     SpecialTimetableStore store() const;

@@ -2,7 +2,7 @@
 
 #include "board/RegularTimetable.h"
 #include "core/AppContext.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 #include "special/WeekImport.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -116,12 +116,12 @@ void frmTrs::fill()
     const SpecialTimetableSettings &s = m_open.settings();
     m_grid->setRedraw(false);
     bool first = true;
-    for (int n = 1; n <= kTokuMaxDays; ++n) {
-        for (int j = 1; j <= kTokuMaxPeriods; ++j) {
+    for (int n = 1; n <= kSpecialMaxDays; ++n) {
+        for (int j = 1; j <= kSpecialMaxPeriods; ++j) {
             const int row = rowOf(n, j);
             m_grid->setTextMatrix(row, ColDay, s.dayHeading(n));
             m_grid->setTextMatrix(row, ColPeriod, QString::number(j));
-            const bool shown = m_open.isOpen() && n <= s.TokuDays && j <= s.TokuPeriods[n];
+            const bool shown = m_open.isOpen() && n <= s.dayCount && j <= s.periods[n];
             m_grid->setRowHeight(row, shown ? -1 : 0);
             if (shown && first) {
                 m_grid->setCurrentCell(row, ColWeekday);
@@ -138,8 +138,8 @@ void frmTrs::setDefaults()
 {
     const ImportMapping m = ImportMapping::defaults(m_open.settings());
     const SpecialTimetableSettings &s = m_open.settings();
-    for (int n = 1; n <= s.TokuDays; ++n) {
-        for (int j = 1; j <= s.TokuPeriods[n]; ++j) {
+    for (int n = 1; n <= s.dayCount; ++n) {
+        for (int j = 1; j <= s.periods[n]; ++j) {
             const ImportMapping::Row row = m.slot[(n - 1) * 8 + j];
             m_grid->setTextMatrix(rowOf(n, j), ColWeekday, weekdayChar(row.weekday));
             m_grid->setTextMatrix(rowOf(n, j), ColRegularPeriod,

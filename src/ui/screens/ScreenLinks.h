@@ -4,10 +4,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QWidget;
 
 namespace soranowa {
+
+class TimetableSource;
 
 // The screens one work area asks another to open. A work area never includes the screens of
 // another one; the program's roof provides an opener for each id when it starts, and a screen
@@ -38,8 +41,10 @@ enum class ScreenId
 // What the asking screen already knows; each opener reads the fields it needs.
 struct ScreenRequest
 {
-    bool special = false; // the open special timetable instead of the regular one
-    int teacherId = 0;    // staff number (Table.Dat record), 0 = none
+    // The special timetable to show instead of the regular week; none for the regular one.
+    // The screen that has it open hands it on, so the screen opened works on the same one.
+    std::shared_ptr<TimetableSource> special;
+    int teacherId = 0; // staff number (Table.Dat record), 0 = none
     int grade = 0;
     int classNo = 0;
     int room = 0;

@@ -12,7 +12,7 @@ namespace soranowa {
 
 namespace {
 
-// The open window of a screen over the same timetable.
+// The open window of a screen over the same kind of timetable.
 template <typename Screen> Screen *openScreen(bool special)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -26,12 +26,10 @@ template <typename Screen> Screen *openScreen(bool special)
 template <typename Screen>
 Screen *showScreen(AppContext &ctx, QWidget *parent, const ScreenRequest &request)
 {
-    ViewSource source = viewSourceFor(ctx, request, parent);
-    if (!source.timetable)
-        return nullptr;
+    ViewSource source = viewSourceFor(ctx, request);
     // Asked again, the screen takes the place of the open one: one window, read afresh from
     // the timetable as it stands now.
-    Screen *old = openScreen<Screen>(request.special);
+    Screen *old = openScreen<Screen>(source.special());
     auto *screen = new Screen(ctx, std::move(source), parent);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     if (old) {

@@ -2,11 +2,8 @@
 
 #include "board/RegularTimetable.h"
 #include "board/SheetCell.h"
-#include "board/TokuhenTimetableProvider.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
-
-#include <QMessageBox>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,15 +14,11 @@ ViewSource regularViewSource(AppContext &ctx)
     return {std::make_shared<RegularTimetable>(ctx)};
 }
 
-ViewSource viewSourceFor(AppContext &ctx, const ScreenRequest &request, QWidget *parent)
+ViewSource viewSourceFor(AppContext &ctx, const ScreenRequest &request)
 {
     if (!request.special)
         return regularViewSource(ctx);
-    ViewSource source;
-    source.timetable = openSpecialTimetable(ctx);
-    if (!source.timetable)
-        QMessageBox::information(parent, u"ソラノワ"_s, u"特別編成時間割が開かれていません。"_s);
-    return source;
+    return {request.special};
 }
 
 QColor colorFromSettings(int32_t value)

@@ -22,14 +22,19 @@ struct ViewSource
     std::shared_ptr<TimetableSource> timetable;
 
     bool special() const { return timetable && timetable->isSpecial(); }
+    // What a screen opened from this one is handed: the special timetable, or none for the
+    // regular week.
+    std::shared_ptr<TimetableSource> specialTimetable() const
+    {
+        return special() ? timetable : nullptr;
+    }
 };
 
 // The regular week of the open data folder.
 ViewSource regularViewSource(AppContext &ctx);
 
-// The source a request asks for. For a special timetable that is not open, the user is told
-// so and the result has no timetable.
-ViewSource viewSourceFor(AppContext &ctx, const ScreenRequest &request, QWidget *parent);
+// The source a request asks for: the special timetable it hands on, or the regular week.
+ViewSource viewSourceFor(AppContext &ctx, const ScreenRequest &request);
 
 // A settings colour (0x00BBGGRR) as a QColor.
 QColor colorFromSettings(int32_t value);

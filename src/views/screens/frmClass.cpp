@@ -362,7 +362,7 @@ void frmClass::copyTable()
 void frmClass::openClassWeek(int position)
 {
     ScreenRequest request;
-    request.special = special();
+    request.special = m_source.specialTimetable();
     if (position >= 1 && position <= m_view.classCount()) {
         request.code = m_view.classCode(position);
         request.grade = request.code.left(1).toInt();

@@ -166,7 +166,7 @@ bool frmRoom::print()
 void frmRoom::openRoomWeek(int room)
 {
     ScreenRequest request;
-    request.special = special();
+    request.special = m_source.specialTimetable();
     request.room = room;
     ScreenLinks::instance().open(ScreenId::RoomWeek, this, request);
 }

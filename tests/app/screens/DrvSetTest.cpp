@@ -4,6 +4,7 @@
 #include "data/Settings.h"
 #include "data/Sjis.h"
 #include "support/gui/ModalAnswerer.h"
+#include "support/TestFiles.h"
 #include "ui/screens/SheetGrid.h"
 
 #include <QApplication>
@@ -73,10 +74,8 @@ protected:
 
     QStringList settingsLines() const
     {
-        QFile f(joinPath(ctx.ProgDir, settingsFileName()));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return sjis::decode(f.readAll()).split(u"\r\n"_s);
+        const QByteArray bytes = test::fileBytes(joinPath(ctx.ProgDir, settingsFileName()));
+        return bytes.isEmpty() ? QStringList() : sjis::decode(bytes).split(u"\r\n"_s);
     }
 
     // Saved for a look when SORANOWA_SCREENSHOT_DIR names a folder.
@@ -245,9 +244,7 @@ TEST_F(DrvSetScreen, ANewAdministratorPasswordIsStoredAsAHash)
     EXPECT_EQ(screen->statusBar()->currentMessage(),
               u"設定を保存しました。 管理者ﾊﾟｽﾜｰﾄﾞを変更しました。"_s);
 
-    QFile pass(joinPath(ctx.ProgDir, passwordFileName()));
-    ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
-    const QByteArray line = pass.readAll();
+    const QByteArray line = test::fileBytes(joinPath(ctx.ProgDir, passwordFileName()));
     EXPECT_TRUE(line.startsWith("$argon2")) << line.constData();
     EXPECT_TRUE(passwordMatches(PassRead(ctx.ProgDir), u"Kyomu2024"_s));
     EXPECT_TRUE(passwordMatches(ctx.AdminPass, u"Kyomu2024"_s)); // the unlock dialog, at once

@@ -1,4 +1,5 @@
 #include "support/gui/ModalAnswerer.h"
+#include "support/gui/ScreenEvents.h"
 
 #include "core/AppContext.h"
 #include "print/PrintJob.h"
@@ -6,25 +7,15 @@
 #include "print/screens/PrintTarget.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace soranowa;
+using soranowa::test::pdfPages;
 
 namespace {
-
-int pdfPages(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    static const QRegularExpression page(u"/Type\\s*/Page(?!s)"_s);
-    return int(text.count(page));
-}
 
 PrintJob staffJob(int rows)
 {

@@ -4,6 +4,7 @@
 #include "proctor/screens/frmKantoku.h"
 #include "proctor/screens/frmPerson2.h"
 #include "support/gui/ModalAnswerer.h"
+#include "support/gui/ScreenEvents.h"
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/SheetGrid.h"
 
@@ -24,18 +25,8 @@ namespace soranowa {
 namespace {
 
 using test::ModalAnswerer;
+using test::pdfPages;
 using test::ProctorSchool;
-
-// Pages of a PDF file written by the print surface.
-int pdfPages(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray data = file.readAll();
-    return int(data.count("/Type /Page\n") + data.count("/Type /Page\r") +
-               data.count("/Type /Page>") + data.count("/Type /Page "));
-}
 
 class ProctorScreens : public ::testing::Test
 {

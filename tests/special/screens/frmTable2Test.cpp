@@ -5,18 +5,24 @@
 #include "board/screens/BoardView.h"
 #include "board/screens/frmKohyou.h"
 #include "board/screens/frmTable.h"
-#include "board/TokuhenTimetableProvider.h"
 #include "lessons/screens/frmKamoku.h"
 #include "print/screens/PrintTarget.h"
-#include "special/screens/TokuhenScreens.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/screens/SpecialTimetableScreens.h"
+#include "special/SpecialTimetableStore.h"
 #include "support/gui/ModalAnswerer.h"
+#include "support/gui/ScreenEvents.h"
+#include "support/TestFiles.h"
 #include "support/TestSchool.h"
 #include "ui/screens/CellEditor.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
+#include "views/screens/frmClass.h"
+#include "views/screens/frmRoom.h"
+#include "views/screens/ViewScreens.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -63,22 +69,28 @@ protected:
         const SpecialTimetableStore store(school.ctx().dataDir());
         ASSERT_TRUE(store.create(u"期末考査"_s));
         SpecialTimetableSettings s;
-        s.TokuDays = 4;
-        s.TokuYear = 2025;
+        s.dayCount = 4;
+        s.year = 2025;
         for (int d = 1; d <= 4; ++d) {
-            s.TokuDate[d] = u"2/%1"_s.arg(23 + d);
-            s.TokuPeriods[d] = periods[d - 1];
+            s.dates[d] = u"2/%1"_s.arg(23 + d);
+            s.periods[d] = periods[d - 1];
         }
-        ASSERT_TRUE(TokuIniWrite(store.folderOf(u"期末考査"_s), s));
+        ASSERT_TRUE(writeSpecialSettings(store.folderOf(u"期末考査"_s), s));
         ASSERT_TRUE(screen.openEntry(u"期末考査"_s));
     }
 
-    TokuhenTimetable &special() { return OpenSpecialTimetable::of(school.ctx()).timetable(); }
+    SpecialTimetable &special() { return OpenSpecialTimetable::of(school.ctx()).timetable(); }
 
-    QByteArray regularBytes() const
+    QByteArray regularBytes() const { return test::fileBytes(school.folder() + u"Table.Dat"_s); }
+
+    // The visible top-level window of a screen class, or null.
+    template <typename Screen> static Screen *topLevel()
     {
-        QFile file(school.folder() + u"Table.Dat"_s);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *screen = qobject_cast<Screen *>(w); screen && screen->isVisible())
+                return screen;
+        }
+        return nullptr;
     }
 
     TestSchool school;
@@ -139,11 +151,12 @@ TEST_F(frmTable2Test, CreateOpenAndUpdateASpecialTimetable)
     EXPECT_EQ(grid->textMatrix(1, 2), u"月"_s);
     EXPECT_EQ(grid->textMatrix(4, 2), u"木"_s);
     const SpecialTimetableSettings &s = OpenSpecialTimetable::of(school.ctx()).settings();
-    EXPECT_EQ(s.TokuDays, 4);
-    EXPECT_EQ(s.TokuPeriods[3], 3);
+    EXPECT_EQ(s.dayCount, 4);
+    EXPECT_EQ(s.periods[3], 3);
     EXPECT_EQ(s.dayHeading(2), u"2/25(火)"_s);
     EXPECT_EQ(
-        TokuIniRead(SpecialTimetableStore(school.ctx().dataDir()).folderOf(u"期末考査"_s)).TokuDays,
+        readSpecialSettings(SpecialTimetableStore(school.ctx().dataDir()).folderOf(u"期末考査"_s))
+            .dayCount,
         4);
 
     // Data protection disables the changing commands.
@@ -170,10 +183,10 @@ TEST_F(frmTable2Test, AbsurdSettingsOpenWithTheirFallbacksAndSaySo)
     ASSERT_TRUE(store.create(u"壊れた"_s));
     {
         SpecialTimetableSettings s;
-        s.TokuDays = 2;
-        s.TokuPeriods = {0, 12, -1};
-        s.TokuDate[1] = u"2/30"_s;
-        ASSERT_TRUE(TokuIniWrite(store.folderOf(u"壊れた"_s), s));
+        s.dayCount = 2;
+        s.periods = {0, 12, -1};
+        s.dates[1] = u"2/30"_s;
+        ASSERT_TRUE(writeSpecialSettings(store.folderOf(u"壊れた"_s), s));
     }
     frmTable2 screen(school.ctx());
     ModalAnswerer answer;
@@ -290,10 +303,11 @@ TEST_F(frmTable2Test, ThePersonalSpecialTimetableWritesTheSpecialDays)
     EXPECT_EQ(regularBytes(), regular);
 }
 
+// A screen opened through the links works on the special timetable the request hands it.
 TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
 {
     provideBoardScreens(school.ctx());
-    provideTokuhenScreens(school.ctx());
+    provideSpecialTimetableScreens(school.ctx());
     struct Withdraw
     {
         ~Withdraw()
@@ -301,27 +315,16 @@ TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
             for (ScreenId id : {ScreenId::Board, ScreenId::Personal, ScreenId::SpecialStore,
                                 ScreenId::SpecialImport})
                 ScreenLinks::instance().withdraw(id);
-            setTokuhenTimetableProvider({});
         }
     } withdraw;
     frmTable2 screen(school.ctx());
-    ScreenRequest request;
-    request.special = true;
-    request.teacherId = 7;
-
-    // Nothing open: said so, nothing shown.
-    {
-        ModalAnswerer answer;
-        ASSERT_TRUE(ScreenLinks::instance().open(ScreenId::Personal, &screen, request));
-        ASSERT_EQ(answer.count(), 1);
-        EXPECT_EQ(answer.texts()[0], u"特別編成時間割が開かれていません。"_s);
-        EXPECT_TRUE(screen.findChildren<frmKohyou *>().isEmpty());
-    }
-
     openExam(screen);
     Week week = special().week(7);
     week.slot[9] = {u"1-3"_s, u"数学"_s, u"0"_s};
     ASSERT_TRUE(special().writeWeek(7, week));
+    ScreenRequest request;
+    request.special = OpenSpecialTimetable::of(school.ctx()).sharedTimetable();
+    request.teacherId = 7;
     ASSERT_TRUE(ScreenLinks::instance().open(ScreenId::Personal, &screen, request));
     frmKohyou *personal = nullptr;
     for (frmKohyou *p : screen.findChildren<frmKohyou *>()) {
@@ -330,9 +333,47 @@ TEST_F(frmTable2Test, TheScreenLinksOpenThePersonalSpecialTimetable)
     }
     ASSERT_NE(personal, nullptr);
     EXPECT_EQ(personal->windowTitle(), u"個人の特別時間割"_s);
-    EXPECT_TRUE(personal->model().timetable().isSpecial());
+    EXPECT_EQ(&personal->model().timetable(), request.special.get());
     EXPECT_EQ(personal->sheet()->textMatrix(1, 2), u"1-3\n数学"_s);
     personal->close();
+}
+
+// The class and room buttons of the board's tab hand the open special timetable to the views.
+TEST_F(frmTable2Test, TheClassAndRoomButtonsShowTheOpenSpecialTimetable)
+{
+    provideViewScreens(school.ctx());
+    struct Withdraw
+    {
+        ~Withdraw()
+        {
+            test::closeOpenWindows();
+            for (ScreenId id : {ScreenId::ClassOverview, ScreenId::ClassWeek,
+                                ScreenId::RoomOverview, ScreenId::RoomWeek})
+                ScreenLinks::instance().withdraw(id);
+        }
+    } withdraw;
+    frmTable2 screen(school.ctx());
+    openExam(screen);
+    Week week = special().week(7);
+    week.slot[9] = {u"1-3"_s, u"数学"_s, u"0"_s}; // day 2, period 1
+    ASSERT_TRUE(special().writeWeek(7, week));
+    screen.tabs()->setCurrentIndex(1);
+
+    screen.toolbarAction(u"class"_s)->trigger();
+    auto *classes = topLevel<frmClass>();
+    ASSERT_NE(classes, nullptr);
+    EXPECT_TRUE(classes->special());
+    EXPECT_EQ(classes->sheet()->textMatrix(0, 1), u"月/日"_s);
+    EXPECT_EQ(classes->sheet()->textMatrix(classes->overview().rowOfClass(u"1-3"_s), 9 + 1),
+              u"数学"_s);
+    // Saved for a look when SORANOWA_SCREENSHOT_DIR names a folder.
+    if (const QString shots = qEnvironmentVariable("SORANOWA_SCREENSHOT_DIR"); !shots.isEmpty())
+        classes->grab().save(shots + u"/special-class-overview.png"_s);
+
+    screen.toolbarAction(u"room"_s)->trigger();
+    auto *rooms = topLevel<frmRoom>();
+    ASSERT_NE(rooms, nullptr);
+    EXPECT_TRUE(rooms->special());
 }
 
 TEST_F(frmTable2Test, EventsArePlacedIntoAndRemovedFromChosenDays)

@@ -1,5 +1,6 @@
 #include "special/screens/frmTrs.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableStore.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/TestSchool.h"
@@ -33,10 +34,10 @@ TEST(frmTrsTest, TypedMappingImportsAfterConfirming)
     OpenSpecialTimetable &open = OpenSpecialTimetable::of(school.ctx());
     ASSERT_TRUE(open.open(store.folderOf(u"考査"_s), u"考査"_s));
     SpecialTimetableSettings s;
-    s.TokuDays = 2;
-    s.TokuYear = 2024;
-    s.TokuDate = {QString(), u"7/15"_s, u"7/16"_s};
-    s.TokuPeriods = {0, 3, 2};
+    s.dayCount = 2;
+    s.year = 2024;
+    s.dates = {QString(), u"7/15"_s, u"7/16"_s};
+    s.periods = {0, 3, 2};
     ASSERT_TRUE(open.saveSettings(s));
     const QByteArray regular = fileHash(school.folder() + u"Table.Dat"_s);
 

@@ -1,7 +1,7 @@
 #include "views/screens/frmClass.h"
 #include "board/LessonCodes.h"
-#include "board/TokuhenTimetable.h"
 #include "print/screens/PrintTarget.h"
+#include "special/SpecialTimetable.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/gui/ScreenEvents.h"
 #include "support/TestSchool.h"
@@ -201,7 +201,7 @@ TEST_F(frmClassTest, SpecialTimetableShowsItsDays)
 {
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    auto special = std::make_shared<TokuhenTimetable>(table2);
+    auto special = std::make_shared<SpecialTimetable>(table2);
     special->setPeriodCounts({0, 2, 0, 3, 0, 0, 0, 0, 0, 0, 0});
     special->setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s, u"7/17(水)"_s});
     Week w = special->week(7);
@@ -223,13 +223,25 @@ TEST_F(frmClassTest, SpecialTimetableShowsItsDays)
         EXPECT_FALSE(screen.dayBox(d)->isVisible()) << d;
     EXPECT_EQ(screen.freeList()->textMatrix(0, 2), u"月/日"_s);
 
-    // Without an open special timetable the request is answered with a message.
-    test::ModalAnswerer answerer;
-    ScreenRequest request;
-    request.special = true;
-    ASSERT_TRUE(ScreenLinks::instance().open(ScreenId::ClassOverview, nullptr, request));
-    ASSERT_EQ(answerer.count(), 1);
-    EXPECT_EQ(answerer.texts()[0], u"特別編成時間割が開かれていません。"_s);
+    // The class week opened from here is handed the same special timetable: its days and
+    // the lesson written above, not the regular week.
+    int position = 0;
+    for (int p = 1; p <= screen.overview().classCount(); ++p) {
+        if (screen.overview().classCode(p) == u"1-3"_s)
+            position = p;
+    }
+    ASSERT_GT(position, 0);
+    screen.openClassWeek(position);
+    frmKumi *week = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *k = qobject_cast<frmKumi *>(w); k && k->isVisible())
+            week = k;
+    }
+    ASSERT_NE(week, nullptr);
+    EXPECT_TRUE(week->special());
+    EXPECT_EQ(week->grid()->textMatrix(0, 1), u"7/15(月)"_s);
+    EXPECT_TRUE(week->grid()->textMatrix(2, 3).startsWith(u"数学"_s))
+        << week->grid()->textMatrix(2, 3).toStdString();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "views/screens/frmRoom.h"
 #include "board/LessonCodes.h"
-#include "board/TokuhenTimetable.h"
 #include "print/screens/PrintTarget.h"
+#include "special/SpecialTimetable.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/gui/ScreenEvents.h"
 #include "support/TestSchool.h"
@@ -109,7 +109,7 @@ TEST(frmRoom2Test, SpecialDaysHaveTickBoxesThatNarrowTheirPeriods)
     school.teacher(7, u"山田"_s, 9).assign(u"1-1"_s, u"音楽"_s, 2, 1);
     RecordFile table2;
     ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-    auto special = std::make_shared<TokuhenTimetable>(table2);
+    auto special = std::make_shared<SpecialTimetable>(table2);
     special->setPeriodCounts({0, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0});
     special->setDayHeadings({QString(), u"7/15(月)"_s, u"7/16(火)"_s, u"7/17(水)"_s});
     Week w = special->week(7);

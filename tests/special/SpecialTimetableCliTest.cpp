@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,10 +17,10 @@ using soranowa::test::TestSchool;
 
 namespace {
 
-class TokuhenCliTest : public ::testing::Test
+class SpecialTimetableCliTest : public ::testing::Test
 {
 protected:
-    TokuhenCliTest()
+    SpecialTimetableCliTest()
     {
         school.teacher(7, u"山田"_s).assign(u"1-3"_s, u"数学"_s, 3).assign(u"1-4"_s, u"数学"_s, 2);
         school.teacher(12, u"鈴木"_s).assign(u"1-3"_s, u"英語"_s, 4);
@@ -41,7 +42,7 @@ protected:
     QString dir;
 };
 
-TEST_F(TokuhenCliTest, CreateImportEventViewLeavesTheRegularTimetableAlone)
+TEST_F(SpecialTimetableCliTest, CreateImportEventViewLeavesTheRegularTimetableAlone)
 {
     const QByteArray regular = fileHash(dir + u"Table.Dat"_s);
 
@@ -95,7 +96,7 @@ TEST_F(TokuhenCliTest, CreateImportEventViewLeavesTheRegularTimetableAlone)
     EXPECT_EQ(fileHash(dir + u"Table.Dat"_s), regular);
 }
 
-TEST_F(TokuhenCliTest, RefusalsSayWhyAndExitNonZero)
+TEST_F(SpecialTimetableCliTest, RefusalsSayWhyAndExitNonZero)
 {
     ASSERT_EQ(cli({u"special"_s, u"create"_s, u"A"_s, u"--days"_s, u"2"_s}).status, 0);
     struct Case
@@ -122,7 +123,9 @@ TEST_F(TokuhenCliTest, RefusalsSayWhyAndExitNonZero)
         {{u"event"_s, u"A"_s, u"--code"_s, u"1-#A"_s, u"--at"_s, u"1:1"_s},
          u"この特編にありません"_s},
         {{u"view"_s, u"A"_s, u"nothing"_s}, u"teacher, board"_s},
-        {{u"view"_s, u"A"_s, u"teacher"_s, u"--id"_s, u"99"_s}, u"--id"_s},
+        {{u"view"_s, u"A"_s, u"teacher"_s, u"--id"_s, u"101"_s}, u"--id"_s},
+        {{u"view"_s, u"A"_s, u"teacher"_s, u"--id"_s, u"99"_s}, u"職員番号 99 の教員はいません"_s},
+        {{u"view"_s, u"A"_s, u"board"_s, u"--mode"_s, u"x"_s}, u"--mode"_s},
         {{u"delete"_s, u"../"_s, u"--yes"_s}, u"はありません"_s},
         {{u"rename"_s, u"A"_s, u".."_s}, u"特編名に使えません"_s},
     };
@@ -136,8 +139,55 @@ TEST_F(TokuhenCliTest, RefusalsSayWhyAndExitNonZero)
               QStringList{u"A"_s});
 }
 
+// A special week that copies the regular one prints as the regular one does, view for view;
+// only the day headings differ: dates instead of weekdays, and 月/日 over them instead of 曜日.
+TEST_F(SpecialTimetableCliTest, SpecialViewPrintsWhatViewPrintsForTheSameWeek)
+{
+    school.place(7, 5, 6, u"1-3"_s);
+    school.teacher(20, u"佐藤"_s, 9).assign(u"1-4"_s, u"音楽"_s, 2, 1); // in special room 1
+    school.place(20, 3, 2, u"1-4"_s);
+    school.meeting(12, 4, 5, u"職員会議"_s);
+    ASSERT_TRUE(school.saveSettings());
+    CliRun r =
+        cli({u"special"_s, u"create"_s, u"同じ週"_s, u"--days"_s, u"5"_s, u"--year"_s, u"2025"_s,
+             u"--dates"_s, u"2/24,2/25,2/26,2/27,2/28"_s, u"--periods"_s, u"6,6,6,6,6"_s});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    r = cli({u"special"_s, u"import"_s, u"同じ週"_s, u"--defaults"_s});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+
+    // "2/24(月)" and "2/24月" head the special days where the regular week has "月".
+    static const QRegularExpression date(u"\\d{1,2}/\\d{1,2}\\(?([月火水木金土日])\\)?"_s);
+    struct Case
+    {
+        QStringList view;
+        QStringList special;
+    };
+    const Case cases[] = {
+        {{u"teacher"_s, u"--id"_s, u"7"_s}, {u"teacher"_s, u"--id"_s, u"7"_s}},
+        {{u"teacher"_s, u"--id"_s, u"12"_s}, {u"teacher"_s, u"--id"_s, u"12"_s}},
+        {{u"board"_s}, {u"board"_s}},
+        {{u"board"_s, u"--mode"_s, u"duty"_s}, {u"board"_s, u"--mode"_s, u"duty"_s}},
+        {{u"class"_s}, {u"class"_s}},
+        {{u"class"_s, u"--layout"_s, u"class"_s}, {u"class"_s, u"--layout"_s, u"class"_s}},
+        {{u"classweek"_s, u"--code"_s, u"1-3"_s}, {u"class"_s, u"--code"_s, u"1-3"_s}},
+        {{u"room"_s}, {u"room"_s}},
+        {{u"roomweek"_s, u"--room"_s, u"1"_s}, {u"room"_s, u"--room"_s, u"1"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.view.join(u' ').toStdString());
+        const CliRun regular = cli(QStringList{u"view"_s} + c.view);
+        const CliRun special = cli(QStringList{u"special"_s, u"view"_s, u"同じ週"_s} + c.special);
+        ASSERT_EQ(regular.status, 0) << regular.err.toStdString();
+        ASSERT_EQ(special.status, 0) << special.err.toStdString();
+        ASSERT_GT(regular.lines().size(), 2);
+        QString undated = special.out;
+        undated.replace(date, u"\\1"_s).replace(u"\t月/日\t"_s, u"\t曜日\t"_s);
+        EXPECT_EQ(undated, regular.out);
+    }
+}
+
 // The data folder given on the command line reaches the special-timetable commands too.
-TEST_F(TokuhenCliTest, DataDirOptionReachesTheSubcommands)
+TEST_F(SpecialTimetableCliTest, DataDirOptionReachesTheSubcommands)
 {
     QTemporaryDir elsewhere;
     const CliRun r = runCli(elsewhere.path(), {u"--data-dir"_s, dir, u"special"_s, u"create"_s,

@@ -4,8 +4,8 @@
 #include "board/screens/BoardScreenFixture.h"
 #include "board/screens/BoardView.h"
 #include "board/screens/frmKohyou.h"
-#include "board/TokuhenTimetable.h"
 #include "data/RecordFile.h"
+#include "special/SpecialTimetable.h"
 #include "ui/screens/CellEditor.h"
 
 #include <QCheckBox>
@@ -21,7 +21,7 @@ using namespace soranowa;
 
 namespace {
 
-class TokuhenBoardTest : public ::testing::Test
+class SpecialBoardTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -30,7 +30,7 @@ protected:
         school.teacher(7, u"田中"_s, 2).assign(u"1-3"_s, u"数学"_s, 3, 103);
         school.teacher(8, u"山田"_s, 1).assign(u"1-3"_s, u"英語"_s, 4, 103);
         ASSERT_TRUE(table2.open(school.folder() + u"Table2.Dat"_s, 812));
-        special = std::make_unique<TokuhenTimetable>(table2);
+        special = std::make_unique<SpecialTimetable>(table2);
         special->setPeriodCounts({0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 2});
         special->setDayHeadings({QString(), u"7/15月"_s, u"7/16(火)"_s, u"7/17(水)"_s, QString(),
                                  QString(), QString(), QString(), QString(), QString(),
@@ -39,10 +39,10 @@ protected:
 
     test::TestSchool school;
     RecordFile table2;
-    std::unique_ptr<TokuhenTimetable> special;
+    std::unique_ptr<SpecialTimetable> special;
 };
 
-TEST_F(TokuhenBoardTest, TypingStoresIntoTheSpecialTimetable)
+TEST_F(SpecialBoardTest, TypingStoresIntoTheSpecialTimetable)
 {
     school.place(7, 1, 1, u"1-3"_s); // the regular week is not the special one
     const TableRec regularBefore = school.week(7);
@@ -73,7 +73,7 @@ TEST_F(TokuhenBoardTest, TypingStoresIntoTheSpecialTimetable)
         EXPECT_EQ(regularAfter.slot[s].code, regularBefore.slot[s].code) << "slot " << s;
 }
 
-TEST_F(TokuhenBoardTest, ThePersonalSpecialTimetableOffersNoMoveSearch)
+TEST_F(SpecialBoardTest, ThePersonalSpecialTimetableOffersNoMoveSearch)
 {
     Week week = special->week(7);
     week.slot[1] = {u"1-3"_s, u"数学"_s, u"0"_s};

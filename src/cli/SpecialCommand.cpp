@@ -1,9 +1,10 @@
 // special: dispatches to the sub-commands registered by the special files.
 
-#include "cli/TokuhenCommand.h"
+#include "cli/SpecialCommand.h"
 
 #include "data/TextUtil.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,7 +21,7 @@ SubcommandSet &specialSubcommands()
 
 } // namespace
 
-TokuhenRegistrar::TokuhenRegistrar(TokuhenSubcommand sub)
+SpecialRegistrar::SpecialRegistrar(SpecialSubcommand sub)
 {
     specialSubcommands().add(std::move(sub));
 }
@@ -74,11 +75,11 @@ bool SpecialTimetableAccess::open(const Invocation &inv, Store::Access access)
         return false;
     }
     QString error;
-    if (!tokuhen().open(s.folderOf(name), name, &error)) {
+    if (!opened().open(s.folderOf(name), name, &error)) {
         inv.err << error << u'\n';
         return false;
     }
-    for (const QString &corrected : tokuhen().corrections())
+    for (const QString &corrected : opened().corrections())
         inv.err << corrected << u'\n';
     return true;
 }
@@ -88,7 +89,7 @@ SpecialTimetableStore SpecialTimetableAccess::store() const
     return SpecialTimetableStore(m_ctx.dataDir());
 }
 
-OpenSpecialTimetable &SpecialTimetableAccess::tokuhen()
+OpenSpecialTimetable &SpecialTimetableAccess::opened()
 {
     return OpenSpecialTimetable::of(m_ctx);
 }

@@ -8,10 +8,10 @@ namespace soranowa {
 
 // An open special timetable: a Table2.Dat (812-byte records, ten days of eight periods) held
 // by the caller, with the periods and headings of its days.
-class TokuhenTimetable : public CachedTimetable<81>
+class SpecialTimetable : public CachedTimetable<81>
 {
 public:
-    explicit TokuhenTimetable(RecordFile &table2);
+    explicit SpecialTimetable(RecordFile &table2);
 
     int dayCount() const override { return 10; }
     int periodCount(int day) const override;

@@ -1,7 +1,7 @@
 // special delete: removes one special timetable.
 
-#include "cli/TokuhenCommand.h"
-#include "special/Tokuhen.h"
+#include "cli/SpecialCommand.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,7 +36,7 @@ int runDelete(const Invocation &inv)
     return 0;
 }
 
-const TokuhenRegistrar registrar(
+const SpecialRegistrar registrar(
     {u"delete"_s, u"delete a special timetable"_s,
      u"soranowa-cli special delete NAME --yes\n\n"
      u"Removes the folder of special timetable NAME (its settings and Table2.Dat) and nothing "

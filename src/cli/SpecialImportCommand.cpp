@@ -1,8 +1,8 @@
 // special import: weekdays of the regular timetable into special days.
 
 #include "board/RegularTimetable.h"
-#include "cli/TokuhenCommand.h"
-#include "special/Tokuhen.h"
+#include "cli/SpecialCommand.h"
+#include "special/OpenSpecialTimetable.h"
 #include "special/WeekImport.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,7 +15,7 @@ int runImport(const Invocation &inv)
     QList<int> weekdays;
     QList<int> days;
     if (!intListOption(inv, u"weekdays"_s, 1, 6, &weekdays) ||
-        !intListOption(inv, u"days"_s, 1, kTokuMaxDays, &days))
+        !intListOption(inv, u"days"_s, 1, kSpecialMaxDays, &days))
         return 2;
     const bool defaults = inv.flag(u"defaults"_s);
     if (!defaults && (weekdays.isEmpty() || weekdays.size() != days.size())) {
@@ -25,7 +25,7 @@ int runImport(const Invocation &inv)
     SpecialTimetableAccess access;
     if (!access.open(inv))
         return 1;
-    OpenSpecialTimetable &open = access.tokuhen();
+    OpenSpecialTimetable &open = access.opened();
     const SpecialTimetableSettings &s = open.settings();
     ImportMapping mapping;
     if (defaults) {
@@ -50,7 +50,7 @@ int runImport(const Invocation &inv)
     return 0;
 }
 
-const TokuhenRegistrar registrar(
+const SpecialRegistrar registrar(
     {u"import"_s, u"copy weekdays of the regular timetable into special days"_s,
      u"soranowa-cli special import NAME (--weekdays 1,2,... --days 1,2,... | --defaults) "
      u"[--keep]\n\n"

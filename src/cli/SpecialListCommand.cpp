@@ -1,8 +1,9 @@
 // special list: the special timetables of the data folder.
 
-#include "cli/TokuhenCommand.h"
+#include "cli/SpecialCommand.h"
 #include "cli/ViewCommand.h"
-#include "special/Tokuhen.h"
+#include "special/SpecialTimetableSettings.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,17 +17,17 @@ int runList(const Invocation &inv)
         return 1;
     const SpecialTimetableStore store = access.store();
     for (const QString &name : store.ListWaku()) {
-        const SpecialTimetableSettings s = TokuIniRead(store.folderOf(name));
+        const SpecialTimetableSettings s = readSpecialSettings(store.folderOf(name));
         QStringList days;
-        for (int d = 1; d <= s.TokuDays; ++d)
-            days << s.dayHeading(d) + u':' + QString::number(s.TokuPeriods[d]);
+        for (int d = 1; d <= s.dayCount; ++d)
+            days << s.dayHeading(d) + u':' + QString::number(s.periods[d]);
         writeRow(inv.out,
-                 {name, QString::number(s.TokuDays), QString::number(s.TokuYear), days.join(u' ')});
+                 {name, QString::number(s.dayCount), QString::number(s.year), days.join(u' ')});
     }
     return 0;
 }
 
-const TokuhenRegistrar registrar(
+const SpecialRegistrar registrar(
     {u"list"_s, u"the special timetables"_s,
      u"soranowa-cli special list\n\n"
      u"One line per special timetable, in the order the file system lists the folders: the "

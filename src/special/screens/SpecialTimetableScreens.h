@@ -6,6 +6,6 @@ class AppContext;
 
 // Registers the special-timetable screens with the screen links: the store (the main
 // menu's special timetables) and the import.
-void provideTokuhenScreens(AppContext &ctx);
+void provideSpecialTimetableScreens(AppContext &ctx);
 
 } // namespace soranowa

@@ -1,7 +1,7 @@
 // special rename and copy: another name, or a copy under a new name.
 
-#include "cli/TokuhenCommand.h"
-#include "special/Tokuhen.h"
+#include "cli/SpecialCommand.h"
+#include "special/SpecialTimetableStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,13 +32,13 @@ int runRenameOrCopy(const Invocation &inv, bool copy)
     return 0;
 }
 
-const TokuhenRegistrar
+const SpecialRegistrar
     renameRegistrar({u"rename"_s, u"rename a special timetable"_s,
                      u"soranowa-cli special rename NAME NEWNAME\n\n"
                      u"Renames the folder; NEWNAME follows the rules of create."_s,
                      [](const Invocation &inv) { return runRenameOrCopy(inv, false); }});
 
-const TokuhenRegistrar
+const SpecialRegistrar
     copyRegistrar({u"copy"_s, u"copy a special timetable"_s,
                    u"soranowa-cli special copy NAME NEWNAME\n\n"
                    u"Copies the settings and Table2.Dat into a new special timetable NEWNAME."_s,

@@ -1,8 +1,9 @@
 // special event: place an event ("#" group) into the special days, or remove it.
 
-#include "cli/TokuhenCommand.h"
+#include "cli/SpecialCommand.h"
 #include "data/TextUtil.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetableEvents.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,8 +37,8 @@ int runEvent(const Invocation &inv)
             bool okPeriod = false;
             const int day = dp.value(0).toInt(&okDay);
             const int period = dp.value(1).toInt(&okPeriod);
-            if (dp.size() != 2 || !okDay || !okPeriod || day < 1 || day > kTokuMaxDays ||
-                period < 1 || period > kTokuMaxPeriods) {
+            if (dp.size() != 2 || !okDay || !okPeriod || day < 1 || day > kSpecialMaxDays ||
+                period < 1 || period > kSpecialMaxPeriods) {
                 inv.err << u"--at の「%1」は 日:時間 (例 2:3) ではありません。\n"_s.arg(part);
                 return 2;
             }
@@ -49,13 +50,13 @@ int runEvent(const Invocation &inv)
         }
     }
     QList<int> days;
-    if (!intListOption(inv, u"days"_s, 1, kTokuMaxDays, &days))
+    if (!intListOption(inv, u"days"_s, 1, kSpecialMaxDays, &days))
         return 2;
 
     SpecialTimetableAccess access;
     if (!access.open(inv))
         return 1;
-    OpenSpecialTimetable &open = access.tokuhen();
+    OpenSpecialTimetable &open = access.opened();
     const QString code = eventCode(record);
     if (remove) {
         const EventResult r = removeEvent(code, open.timetable(), days);
@@ -97,7 +98,7 @@ int runEvent(const Invocation &inv)
     return 0;
 }
 
-const TokuhenRegistrar registrar(
+const SpecialRegistrar registrar(
     {u"event"_s, u"place an event into the special days, or remove it"_s,
      u"soranowa-cli special event NAME --code G-#L [--at D:P,D:P,...]\n"
      u"soranowa-cli special event NAME --code G-#L --remove [--days D,...]\n\n"

@@ -1,7 +1,6 @@
-#include "special/screens/TokuhenScreens.h"
+#include "special/screens/SpecialTimetableScreens.h"
 
-#include "board/TokuhenTimetableProvider.h"
-#include "special/Tokuhen.h"
+#include "special/OpenSpecialTimetable.h"
 
 #include "special/screens/frmTable2.h"
 #include "special/screens/frmTrs.h"
@@ -11,7 +10,7 @@
 
 namespace soranowa {
 
-void provideTokuhenScreens(AppContext &ctx)
+void provideSpecialTimetableScreens(AppContext &ctx)
 {
     ScreenLinks &links = ScreenLinks::instance();
     // One store at a time: asking again brings it to the front.
@@ -25,14 +24,6 @@ void provideTokuhenScreens(AppContext &ctx)
         store->show();
         store->raise();
         store->activateWindow();
-    });
-    // The personal timetable and the class and room views show the open special timetable
-    // when asked for one.
-    setTokuhenTimetableProvider([](AppContext &context) -> std::shared_ptr<TimetableSource> {
-        OpenSpecialTimetable &open = OpenSpecialTimetable::of(context);
-        if (!open.isOpen())
-            return nullptr;
-        return open.sharedTimetable();
     });
     links.provide(ScreenId::SpecialImport, [&ctx](QWidget *parent, const ScreenRequest &) {
         frmTrs dialog(ctx, parent);

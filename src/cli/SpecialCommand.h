@@ -11,12 +11,12 @@ class SpecialTimetableStore;
 namespace soranowa::cli {
 
 // "special" works on the special timetables of the data folder. Each action is a
-// sub-command in its own file, registered with a TokuhenRegistrar.
-using TokuhenSubcommand = Subcommand;
+// sub-command in its own file, registered with a SpecialRegistrar.
+using SpecialSubcommand = Subcommand;
 
-struct TokuhenRegistrar
+struct SpecialRegistrar
 {
-    explicit TokuhenRegistrar(TokuhenSubcommand sub);
+    explicit SpecialRegistrar(SpecialSubcommand sub);
 };
 
 // A comma-separated list of integers within [low, high] given with --name. Prints why and
@@ -39,7 +39,7 @@ public:
 
     AppContext &ctx() { return m_ctx; }
     SpecialTimetableStore store() const;
-    OpenSpecialTimetable &tokuhen();
+    OpenSpecialTimetable &opened();
 
 private:
     AppContext m_ctx;
