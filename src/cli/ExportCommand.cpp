@@ -3,7 +3,9 @@
 #include "cli/Command.h"
 #include "core/AppContext.h"
 #include "exchange/ExcelExport.h"
+#include "exchange/StaffTransfer.h"
 #include "exchange/XlsxBook.h"
+#include "print/PrintJob.h"
 
 #include <QDir>
 
@@ -12,13 +14,47 @@ using namespace Qt::Literals::StringLiterals;
 namespace soranowa::cli {
 namespace {
 
+// The staff master as a sheet to fill in and read back with "staff import".
+int writeStaffTemplate(const Invocation &inv, const QString &path)
+{
+    AppContext ctx;
+    if (!openContext(ctx, inv, Store::Access::Read))
+        return 1;
+    PrintJob job;
+    QString error;
+    if (!StaffTransfer::templateJob(ctx, &job, &error)) {
+        inv.err << error << u'\n';
+        return 1;
+    }
+    XlsxBook book;
+    SheetOptions options;
+    options.name = u"職員"_s;
+    options.titleRows = false;
+    options.frozenCols = 3;
+    book.addSheet(job, options);
+    if (!book.save(path, &error)) {
+        inv.err << error << u'\n';
+        return 1;
+    }
+    inv.out << u"%1 に書き出しました\n"_s.arg(QDir::toNativeSeparators(path));
+    return 0;
+}
+
 int runExport(const Invocation &inv)
 {
     const QString whatName = inv.option(u"what"_s);
     const auto what = exportWhatFromName(whatName);
+    if (whatName == u"staff-template"_s) {
+        const QString path = inv.option(u"xlsx"_s);
+        if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive)) {
+            inv.err << u"--xlsx に書き出すファイル (.xlsx) を指定して下さい。\n"_s;
+            return 2;
+        }
+        return writeStaffTemplate(inv, path);
+    }
     if (!what) {
-        inv.err << u"--what には次のどれかを指定して下さい: "_s
-                << exportWhatNames().join(u' ') << u'\n';
+        inv.err << u"--what には次のどれかを指定して下さい: "_s << exportWhatNames().join(u' ')
+                << u" staff-template\n"_s;
         return 2;
     }
     const QString path = inv.option(u"xlsx"_s);
@@ -65,6 +101,8 @@ const Registrar exportCommand(
      u"  tantou     the class-by-teacher list; --id grades 1..3, all three without it\n"
      u"  staff      the staff master, the club advisors and the duties\n"
      u"  checker    the checker's lists; --id checks 0..4, all five without it\n"
+     u"  staff-template  the staff master as a sheet to edit and read back with\n"
+     u"             \"staff import\" (heading in row 1, NO, ID, 氏名 ... 部活4)\n"
      u"The file is written whole or not at all; the data folder is only read."_s,
      runExport});
 

@@ -38,10 +38,10 @@ struct WhatName
 };
 
 constexpr std::array kWhatNames{
-    WhatName{ExportWhat::Board, u"board"},         WhatName{ExportWhat::Teacher, u"teacher"},
-    WhatName{ExportWhat::Class, u"class"},         WhatName{ExportWhat::ClassWeek, u"classweek"},
-    WhatName{ExportWhat::Room, u"room"},           WhatName{ExportWhat::RoomWeek, u"roomweek"},
-    WhatName{ExportWhat::Tantou, u"tantou"},       WhatName{ExportWhat::Staff, u"staff"},
+    WhatName{ExportWhat::Board, u"board"},     WhatName{ExportWhat::Teacher, u"teacher"},
+    WhatName{ExportWhat::Class, u"class"},     WhatName{ExportWhat::ClassWeek, u"classweek"},
+    WhatName{ExportWhat::Room, u"room"},       WhatName{ExportWhat::RoomWeek, u"roomweek"},
+    WhatName{ExportWhat::Tantou, u"tantou"},   WhatName{ExportWhat::Staff, u"staff"},
     WhatName{ExportWhat::Checker, u"checker"},
 };
 
@@ -118,8 +118,9 @@ public:
             PrintJob job;
             shapePersonalPrint(personal, job);
             fillPersonalPrint(personal, job);
-            m_book.addSheet(job, optionsFor(m_ctx, 1, 1, u"%1 %2"_s.arg(id).arg(
-                                                             personal.Label1().section(u' ', 0, 0))));
+            m_book.addSheet(
+                job, optionsFor(m_ctx, 1, 1,
+                                u"%1 %2"_s.arg(id).arg(personal.Label1().section(u' ', 0, 0))));
         }
         if (staff.isEmpty()) {
             *error = u"教員が登録されていません。"_s;
@@ -188,8 +189,8 @@ public:
             ViewPrint::shapeRoomWeek(week, job);
             ViewPrint::fillRoomWeek(week, job);
             const QString name = view.roomName(room).trimmed();
-            m_book.addSheet(job, optionsFor(m_ctx, 1, 1, name.isEmpty() ? u"教室%1"_s.arg(room)
-                                                                         : name));
+            m_book.addSheet(job,
+                            optionsFor(m_ctx, 1, 1, name.isEmpty() ? u"教室%1"_s.arg(room) : name));
         }
         if (rooms.isEmpty()) {
             *error = u"使われている特別教室がありません。"_s;
@@ -231,7 +232,8 @@ public:
         m_book.addSheet(job, optionsFor(m_ctx, 1, 3, u"職員一覧"_s));
 
         m_ctx.BukatsuList = BukatsuRead(m_ctx.ProgDir);
-        for (const StaffList::Kind kind : {StaffList::Kind::ClubAdvisors, StaffList::Kind::Duties}) {
+        for (const StaffList::Kind kind :
+             {StaffList::Kind::ClubAdvisors, StaffList::Kind::Duties}) {
             const StaffList list = StaffList::build(kind, m_ctx);
             PrintJob listJob;
             list.shapePrintJob(listJob);
@@ -288,8 +290,7 @@ QStringList exportWhatNames()
     return names;
 }
 
-bool addExportSheets(AppContext &ctx, const ExportRequest &request, XlsxBook &book,
-                     QString *error)
+bool addExportSheets(AppContext &ctx, const ExportRequest &request, XlsxBook &book, QString *error)
 {
     QString message;
     Exporter exporter(ctx, book);

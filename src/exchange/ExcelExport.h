@@ -39,7 +39,6 @@ struct ExportRequest
 
 // Puts the sheets of the request into the book, each from the same layout the print uses.
 // False with a message when the request names something the school does not have.
-bool addExportSheets(AppContext &ctx, const ExportRequest &request, XlsxBook &book,
-                     QString *error);
+bool addExportSheets(AppContext &ctx, const ExportRequest &request, XlsxBook &book, QString *error);
 
 } // namespace soranowa

@@ -178,11 +178,13 @@ public:
         const QStringList titleLines = m_job.PrintTitle.split(u'\n');
         const QString mainLine = titleLines.value(0).trimmed();
         const QString secondLine = titleLines.mid(1).join(u' ').trimmed();
-        int row = 0;
-        writeTitle(row++, mainLine, true);
-        if (!secondLine.isEmpty())
-            writeTitle(row++, secondLine, false);
-        m_top = row + 1; // a blank row between title and table, as on paper
+        if (options.titleRows) {
+            int row = 0;
+            writeTitle(row++, mainLine, true);
+            if (!secondLine.isEmpty())
+                writeTitle(row++, secondLine, false);
+            m_top = row + 1; // a blank row between title and table, as on paper
+        }
         writeColumns();
         writeRows();
         writeMerges();
@@ -212,8 +214,7 @@ private:
         if (text.isEmpty())
             return;
         const QByteArray bytes = text.toUtf8();
-        worksheet_write_string(m_ws, lxw_row_t(row), 0, bytes.constData(),
-                               m_formats.title(main));
+        worksheet_write_string(m_ws, lxw_row_t(row), 0, bytes.constData(), m_formats.title(main));
     }
 
     void writeColumns()
@@ -308,10 +309,10 @@ private:
         look.right = lookOf(r1, c2).right;
         look.bottom = lookOf(r2, c1).bottom;
         if (c2 > c1)
-            look.right = borderOf(c2 == m_lastVisible ? Rule::Thick
-                                  : m_job.ColRule(c2 + 1) == Rule::BelowHeading
-                                      ? Rule::None
-                                      : m_job.ColRule(c2 + 1));
+            look.right =
+                borderOf(c2 == m_lastVisible                           ? Rule::Thick
+                         : m_job.ColRule(c2 + 1) == Rule::BelowHeading ? Rule::None
+                                                                       : m_job.ColRule(c2 + 1));
         const QByteArray bytes = text.toUtf8();
         worksheet_merge_range(m_ws, lxw_row_t(m_top + r1), lxw_col_t(c1), lxw_row_t(m_top + r2),
                               lxw_col_t(c2), bytes.constData(), m_formats.get(look));
@@ -341,8 +342,8 @@ void XlsxBook::addSheet(const PrintJob &job, const SheetOptions &options)
     for (const Sheet &s : *m_sheets)
         taken << s.options.name;
     Sheet sheet{job, options};
-    const QString wanted = options.name.isEmpty() ? job.PrintTitle.section(u'\n', 0, 0)
-                                                  : options.name;
+    const QString wanted =
+        options.name.isEmpty() ? job.PrintTitle.section(u'\n', 0, 0) : options.name;
     sheet.options.name = sheetName(wanted, taken);
     // The print draws a thick rule under the heading once the dialog is confirmed.
     sheet.job.setRowRule(1, Rule::Thick);
@@ -391,7 +392,8 @@ bool XlsxBook::save(const QString &path, QString *error) const
     }
     if (!target.absoluteDir().exists()) {
         if (error)
-            *error = u"フォルダ %1 がありません。"_s.arg(QDir::toNativeSeparators(target.absolutePath()));
+            *error = u"フォルダ %1 がありません。"_s.arg(
+                QDir::toNativeSeparators(target.absolutePath()));
         return false;
     }
     const QString partial = target.absoluteFilePath() + u".part"_s;
@@ -435,7 +437,8 @@ bool XlsxBook::save(const QString &path, QString *error) const
         return false;
     }
     std::error_code ec;
-    std::filesystem::rename(partialName.constData(), QFile::encodeName(target.absoluteFilePath()).constData(), ec);
+    std::filesystem::rename(partialName.constData(),
+                            QFile::encodeName(target.absoluteFilePath()).constData(), ec);
     if (ec) {
         QFile::remove(partial);
         if (error)

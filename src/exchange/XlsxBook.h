@@ -12,12 +12,15 @@ class PrintJob;
 // and colours exactly as the print does; these are what only a spreadsheet has.
 struct SheetOptions
 {
-    QString name;        // tab name; the title when empty (cut to 31 characters)
-    int frozenRows = 1;  // table rows kept in view while scrolling (the heading)
-    int frozenCols = 0;  // table columns kept in view
+    QString name;       // tab name; the title when empty (cut to 31 characters)
+    int frozenRows = 1; // table rows kept in view while scrolling (the heading)
+    int frozenCols = 0; // table columns kept in view
     QString fontName = QStringLiteral("ＭＳ ゴシック");
     double fontSize = 10;
     QString paper = QStringLiteral("A4"); // A3, A4, A5, B4, B5
+    // False for a list meant to be edited and read back: the heading is row 1, the title only
+    // in the page header.
+    bool titleRows = true;
 };
 
 // A spreadsheet (.xlsx) of one or more printed tables, a worksheet each, laid out like the

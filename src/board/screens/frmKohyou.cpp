@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "print/GridPrinter.h"
 #include "print/PrintJob.h"
+#include "print/screens/PrintGrid.h"
 #include "print/screens/PrintTarget.h"
 #include "print/screens/PrtOp.h"
 #include "ui/screens/ScreenLinks.h"
@@ -590,6 +591,20 @@ void frmKohyou::print()
     {
         PrtOp dialog(m_ctx, job, this);
         dialog.exec();
+    }
+    if (m_ctx.DlgOk == 2) {
+        // A sheet per selected teacher.
+        QList<PrintJob> jobs;
+        for (const int position : std::as_const(positions)) {
+            m_model.selectPosition(position);
+            job.clearContent();
+            fillPersonalPrint(m_model, job);
+            jobs << job;
+        }
+        m_model.selectPosition(shown);
+        showTeacher();
+        saveSpreadsheet(m_ctx, jobs, this);
+        return;
     }
     if (m_ctx.DlgOk != 1)
         return;
