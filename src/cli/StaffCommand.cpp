@@ -19,7 +19,8 @@ int runStaffImport(const Invocation &inv)
     }
     AppContext ctx;
     const bool dryRun = inv.flag(u"dry-run"_s);
-    if (!openContext(ctx, inv, dryRun ? Store::Access::Read : Store::Access::Write))
+    // A trial run takes the writer's place too: it goes through the same edits, unsaved.
+    if (!openContext(ctx, inv, Store::Access::Write))
         return 1;
     XlsxReader reader;
     SheetValues values;

@@ -167,6 +167,8 @@ bool import(AppContext &ctx, const SheetValues &values, bool dryRun, QStringList
         QString message;
         if (!master.paste(buffer, &message)) {
             ctx.setEditEnabled(wasEnabled);
+            if (message.isEmpty())
+                message = u"職員マスターを変更できません (読み取り専用で開いています)。"_s;
             *errors = QStringList{u"NO %1: %2"_s.arg(no).arg(message)};
             return false;
         }

@@ -1,5 +1,6 @@
 #include "exchange/CalendarFile.h"
 
+#include "data/Sjis.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -70,7 +71,8 @@ TEST(PeriodTimesTest, DefaultsAndSettings)
     const QString ini = dir.filePath(u"settings.ini"_s);
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("[時限]\r\n1=08:40-09:30\r\n2=10:00-09:00\r\n3=bad\r\n").toUtf8());
+    // The settings file is Shift-JIS, as every file of the program folder.
+    f.write(sjis::encode(u"[時限]\r\n1=08:40-09:30\r\n2=10:00-09:00\r\n3=bad\r\n"_s));
     f.close();
     QStringList problems;
     const PeriodTimes t = PeriodTimes::load(ini, &problems);
