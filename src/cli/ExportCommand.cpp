@@ -101,6 +101,7 @@ const Registrar exportCommand(
      u"  tantou     the class-by-teacher list; --id grades 1..3, all three without it\n"
      u"  staff      the staff master, the club advisors and the duties\n"
      u"  checker    the checker's lists; --id checks 0..4, all five without it\n"
+     u"  proctor    the proctor table; --id exams 0..9, the current exam without it\n"
      u"  staff-template  the staff master as a sheet to edit and read back with\n"
      u"             \"staff import\" (heading in row 1, NO, ID, 氏名 ... 部活4)\n"
      u"The file is written whole or not at all; the data folder is only read."_s,

@@ -3,11 +3,9 @@
 #include "cli/CliArgs.h"
 #include "cli/Command.h"
 #include "core/AppContext.h"
-#include "data/Settings.h"
 #include "exchange/CalendarFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,38 +31,23 @@ int runIcal(const Invocation &inv)
     AppContext ctx;
     if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
-    QStringList problems;
-    const PeriodTimes times =
-        PeriodTimes::load(joinPath(ctx.ProgDir, settingsFileName()), &problems);
-    for (const QString &p : std::as_const(problems))
-        inv.err << p << u'\n';
-    TeacherCalendar calendar(ctx);
-    QList<DatedLesson> lessons;
+    CalendarFileResult result;
     QString error;
-    if (!calendar.lessons(*id, from, to, &lessons, &error)) {
+    if (!writeTeacherCalendar(ctx, *id, from, to, path, &result, &error)) {
         inv.err << error << u'\n';
         return 1;
     }
-    Ics::CalendarHead head;
-    head.name = calendar.teacherName() + u" 授業"_s;
-    head.uidTag = u"t%1"_s.arg(*id);
-    const QByteArray bytes = Ics::calendar(lessons, times, head);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        inv.err << u"ファイル %1 に書き込めません: %2\n"_s.arg(QDir::toNativeSeparators(path),
-                                                               file.errorString());
-        return 1;
-    }
+    for (const QString &p : std::as_const(result.timeProblems))
+        inv.err << p << u'\n';
     if (inv.flag(u"verbose"_s)) {
-        for (const QString &day : calendar.skippedDays())
+        for (const QString &day : std::as_const(result.skippedDays))
             inv.out << u"授業なし: "_s << day << u'\n';
     }
     inv.out << u"%1 に %2 件の授業を書き出しました (%3 〜 %4、休日 %5 日を除く)\n"_s
                    .arg(QDir::toNativeSeparators(path))
-                   .arg(lessons.size())
+                   .arg(result.events)
                    .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate))
-                   .arg(calendar.skippedDays().size());
+                   .arg(result.skippedDays.size());
     return 0;
 }
 

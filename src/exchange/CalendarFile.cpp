@@ -10,11 +10,12 @@
 #include "data/Settings.h"
 #include "exchange/LessonRooms.h"
 #include "special/Tokuhen.h"
-#include "views/RoomOverview.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <map>
 
@@ -54,7 +55,8 @@ PeriodTimes PeriodTimes::load(const QString &settingsPath, QStringList *problems
         const QTime end(m.captured(3).toInt(), m.captured(4).toInt());
         if (!m.hasMatch() || !start.isValid() || !end.isValid() || end <= start) {
             if (problems)
-                problems->append(u"[時限] %1=%2 は「08:50-09:40」の形で書いて下さい。"_s.arg(k, value));
+                problems->append(
+                    u"[時限] %1=%2 は「08:50-09:40」の形で書いて下さい。"_s.arg(k, value));
             continue;
         }
         t.start[p] = start;
@@ -68,10 +70,10 @@ PeriodTimes PeriodTimes::load(const QString &settingsPath, QStringList *problems
 namespace {
 
 // A teacher's lessons of one day of a timetable, as its personal timetable shows them.
-QList<DatedLesson> dayLessons(PersonalTimetable &personal, const RoomOverview &rooms, int day,
-                              const QDate &date, const QString &timetable)
+QList<DatedLesson> dayLessons(PersonalTimetable &personal, int day, const QDate &date,
+                              const QString &timetable)
 {
-    const LessonRooms lessonRooms(personal, rooms);
+    const LessonRooms lessonRooms(personal);
     QList<DatedLesson> out;
     for (int p = 1; p <= std::min(personal.periodCount(day), 8); ++p) {
         const PersonalCell &cell = personal.cell(day, p);
@@ -84,7 +86,10 @@ QList<DatedLesson> dayLessons(PersonalTimetable &personal, const RoomOverview &r
         lesson.period = p;
         lesson.classCode = lines.value(0).trimmed();
         lesson.subject = lines.value(1).trimmed();
-        lesson.room = lessonRooms.room(lesson.classCode, lesson.subject);
+        // The cell names a special room on its third line; the lesson list knows the rest.
+        lesson.room = lines.value(2).trimmed();
+        if (lesson.room.isEmpty())
+            lesson.room = lessonRooms.room(lesson.classCode, lesson.subject);
         lesson.timetable = timetable;
         out << lesson;
     }
@@ -127,12 +132,11 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
             personal.listTeachers();
             if (!personal.showTeacher(staffId))
                 continue;
-            const RoomOverview rooms = RoomOverview::build(records, open.timetable());
             for (int d = 1; d <= s.TokuDays; ++d) {
                 const QDate date = s.date(d);
                 if (!s.dayInUse(d) || !date.isValid() || date < from || date > to)
                     continue;
-                specialDays[date] = dayLessons(personal, rooms, d, date, name);
+                specialDays[date] = dayLessons(personal, d, date, name);
             }
         }
         open.close();
@@ -148,7 +152,6 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
         return false;
     }
     m_name = personal.Label1();
-    const RoomOverview rooms = RoomOverview::build(records, regular);
     Calendar calendar(m_ctx.dataDir());
 
     QList<DatedLesson> all;
@@ -173,7 +176,7 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
             day = it->second;
         } else if (date.dayOfWeek() <= regular.dayCount() &&
                    regular.periodCount(date.dayOfWeek()) > 0) {
-            day = dayLessons(personal, rooms, date.dayOfWeek(), date, u"通常時間割"_s);
+            day = dayLessons(personal, date.dayOfWeek(), date, u"通常時間割"_s);
         } else {
             continue;
         }
@@ -182,6 +185,33 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
         all << day;
     }
     *out = all;
+    return true;
+}
+
+bool writeTeacherCalendar(AppContext &ctx, int staffId, const QDate &from, const QDate &to,
+                          const QString &path, CalendarFileResult *result, QString *error)
+{
+    CalendarFileResult done;
+    const PeriodTimes times =
+        PeriodTimes::load(joinPath(ctx.ProgDir, settingsFileName()), &done.timeProblems);
+    TeacherCalendar calendar(ctx);
+    QList<DatedLesson> lessons;
+    if (!calendar.lessons(staffId, from, to, &lessons, error))
+        return false;
+    Ics::CalendarHead head;
+    head.name = calendar.teacherName() + u" 授業"_s;
+    head.uidTag = u"t%1"_s.arg(staffId);
+    const QByteArray bytes = Ics::calendar(lessons, times, head);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        *error = u"ファイル %1 に書き込めません: %2"_s.arg(QDir::toNativeSeparators(path),
+                                                           file.errorString());
+        return false;
+    }
+    done.events = int(lessons.size());
+    done.skippedDays = calendar.skippedDays();
+    *result = done;
     return true;
 }
 
@@ -227,7 +257,11 @@ QByteArray folded(const QString &line)
     for (qsizetype i = 0; i < bytes.size();) {
         // The whole UTF-8 character goes on one line.
         const unsigned char lead = uchar(bytes[i]);
-        qsizetype len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        qsizetype len = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 1;
         len = std::min(len, bytes.size() - i);
         if (lineOctets + len > 75) {
             out += "\r\n ";
@@ -252,8 +286,8 @@ QString uidPart(const QString &text)
 {
     QString out;
     for (const QChar ch : text) {
-        if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') ||
-            ch == u'-')
+        if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') ||
+            (ch >= u'0' && ch <= u'9') || ch == u'-')
             out += ch;
     }
     return out;
@@ -292,7 +326,8 @@ QByteArray calendar(const QList<DatedLesson> &lessons, const PeriodTimes &times,
         line(u"BEGIN:VEVENT"_s);
         // The same lesson keeps its UID when the file is made again, so a calendar that
         // imports it again updates the event instead of doubling it.
-        line(u"UID:%1-p%2-%3@soranowa"_s.arg(l.date.toString(u"yyyyMMdd"_s)).arg(l.period).arg(tag));
+        line(
+            u"UID:%1-p%2-%3@soranowa"_s.arg(l.date.toString(u"yyyyMMdd"_s)).arg(l.period).arg(tag));
         line(u"DTSTAMP:"_s + stamp);
         line(u"DTSTART;TZID=Asia/Tokyo:"_s + localTime(l.date, times.start[size_t(l.period)]));
         line(u"DTEND;TZID=Asia/Tokyo:"_s + localTime(l.date, times.end[size_t(l.period)]));

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <array>
@@ -32,11 +33,11 @@ struct PeriodTimes
 struct DatedLesson
 {
     QDate date;
-    int period = 0;      // 1..8
-    QString classCode;   // the slot's code: a class, a group, a meeting
-    QString subject;     // its label
-    QString room;        // room name, empty when none
-    QString timetable;   // "通常時間割" or the special timetable's name
+    int period = 0;    // 1..8
+    QString classCode; // the slot's code: a class, a group, a meeting
+    QString subject;   // its label
+    QString room;      // room name, empty when none
+    QString timetable; // "通常時間割" or the special timetable's name
 };
 
 // A teacher's lessons on the school days of a range: the regular week on each school day
@@ -67,6 +68,20 @@ private:
     QString m_name;
     QStringList m_skipped;
 };
+
+// What writeTeacherCalendar wrote.
+struct CalendarFileResult
+{
+    int events = 0;
+    QStringList skippedDays;
+    QStringList timeProblems; // keys of [時限] that were not used (see PeriodTimes::load)
+};
+
+// The teacher's lessons of the range as a calendar file, with the period times of the
+// settings file of ctx's program folder. The file is replaced whole or not at all. False with
+// a message when the request or the file was not usable.
+bool writeTeacherCalendar(AppContext &ctx, int staffId, const QDate &from, const QDate &to,
+                          const QString &path, CalendarFileResult *result, QString *error);
 
 // RFC 5545 text.
 namespace Ics {

@@ -13,6 +13,8 @@
 #include "exchange/XlsxBook.h"
 #include "print/PrintJob.h"
 #include "print/SchoolYear.h"
+#include "proctor/KantokuRec.h"
+#include "proctor/Proctoring.h"
 #include "staff/StaffColumns.h"
 #include "staff/StaffList.h"
 #include "staff/StaffMaster.h"
@@ -42,7 +44,7 @@ constexpr std::array kWhatNames{
     WhatName{ExportWhat::Class, u"class"},     WhatName{ExportWhat::ClassWeek, u"classweek"},
     WhatName{ExportWhat::Room, u"room"},       WhatName{ExportWhat::RoomWeek, u"roomweek"},
     WhatName{ExportWhat::Tantou, u"tantou"},   WhatName{ExportWhat::Staff, u"staff"},
-    WhatName{ExportWhat::Checker, u"checker"},
+    WhatName{ExportWhat::Checker, u"checker"}, WhatName{ExportWhat::Proctor, u"proctor"},
 };
 
 SheetOptions optionsFor(const AppContext &ctx, int frozenRows = 1, int frozenCols = 0,
@@ -264,6 +266,69 @@ public:
         return true;
     }
 
+    // The proctor table of an exam (the current one, or --id exam numbers 0..9): a row per
+    // proctor, a column per exam period shown, the day over its periods, then 計 and 累計.
+    bool proctor(const QStringList &ids, QString *error)
+    {
+        m_ctx.store.refreshIndexes();
+        Proctoring book(m_ctx);
+        QList<int> exams;
+        if (ids.isEmpty())
+            exams << m_ctx.settings.KousaCode;
+        else if (!numbersOf(ids, 0, kExamCount - 1, u"考査"_s, &exams, error))
+            return false;
+        book.RoomOpen();
+        for (const int exam : std::as_const(exams)) {
+            if (!book.ExamOpen(exam, error))
+                return false;
+            const ExamLayout &layout = book.exam();
+            QList<int> shown;
+            for (int k = 0; k < kExamSlots; ++k) {
+                if (layout.slotShown(k))
+                    shown << k;
+            }
+            const QList<int> records = book.proctorRecords();
+            PrintJob job;
+            job.PrintTitle = NendoLabel(m_ctx.settings) + book.examName(exam) + u" <監督割>"_s;
+            job.HeadLines = 1;
+            job.LastCol = int(shown.size()) + 2;
+            job.LastRow = int(records.size()) + 1;
+            job.PrintColWidth << 12;
+            for (int i = 0; i < shown.size(); ++i)
+                job.PrintColWidth << 5;
+            job.PrintColWidth << 4 << 4;
+            job.setPrintCell(1, 0, u"氏名"_s);
+            int previousDay = 0;
+            for (int i = 0; i < shown.size(); ++i) {
+                const int k = shown[i];
+                const int day = dayOfSlot(k);
+                if (day != previousDay) {
+                    job.setPrintCell(0, i + 1, u"第%1日"_s.arg(day));
+                    job.setColRule(i + 1, Rule::Thick);
+                } else {
+                    job.setColRule(i + 1, Rule::BelowHeading);
+                }
+                previousDay = day;
+                job.setPrintCell(1, i + 1, u"%1限"_s.arg(periodOfSlot(k)));
+            }
+            job.setColRule(int(shown.size()) + 1, Rule::Thick);
+            job.setPrintCell(1, int(shown.size()) + 1, u"計"_s);
+            job.setPrintCell(1, int(shown.size()) + 2, u"累計"_s);
+            for (int r = 0; r < records.size(); ++r) {
+                const KantokuRec rec = book.record(book.staffIdOfRecord(records[r]));
+                const KantokuExam &duty = rec.exam[size_t(exam)];
+                job.setPrintCell(r + 2, 0, book.nameOfRecord(records[r]));
+                for (int i = 0; i < shown.size(); ++i)
+                    job.setPrintCell(r + 2, i + 1, duty.cell[shown[i]]);
+                job.setPrintCell(r + 2, int(shown.size()) + 1, QString::number(duty.count));
+                job.setPrintCell(r + 2, int(shown.size()) + 2, QString::number(rec.total));
+            }
+            job.LineMark5();
+            m_book.addSheet(job, optionsFor(m_ctx, 2, 1, book.examName(exam)));
+        }
+        return true;
+    }
+
 private:
     AppContext &m_ctx;
     XlsxBook &m_book;
@@ -324,7 +389,7 @@ bool addExportSheets(AppContext &ctx, const ExportRequest &request, XlsxBook &bo
         ok = exporter.checker(request.ids, &message);
         break;
     case ExportWhat::Proctor:
-        message = u"考査監督割の表は考査監督割の画面から出力して下さい。"_s;
+        ok = exporter.proctor(request.ids, &message);
         break;
     }
     if (!ok && error)

@@ -23,7 +23,7 @@ enum class ExportWhat
     Tantou,    // class-by-teacher list, a sheet per grade
     Staff,     // staff master, club advisors, duties
     Checker,   // the checker's list of one check (or every check)
-    Proctor,   // the proctor table of the current exam
+    Proctor,   // proctor tables, a sheet per exam (the current one by default)
 };
 
 std::optional<ExportWhat> exportWhatFromName(const QString &name);
@@ -33,7 +33,7 @@ struct ExportRequest
 {
     ExportWhat what = ExportWhat::Board;
     // Which ones: staff numbers, class codes ("1-3"), room numbers, grades, check numbers
-    // (0..4). Empty: all of them.
+    // (0..4), exam numbers (0..9). Empty: all of them (the current exam for proctor tables).
     QStringList ids;
 };
 

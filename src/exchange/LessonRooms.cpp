@@ -1,7 +1,6 @@
 #include "exchange/LessonRooms.h"
 
 #include "board/PersonalTimetable.h"
-#include "views/RoomOverview.h"
 
 namespace soranowa {
 
@@ -19,14 +18,12 @@ QString looseKey(const QString &text)
     return text.simplified().remove(u' ').remove(QChar(0x3000));
 }
 
-LessonRooms::LessonRooms(const PersonalTimetable &personal, const RoomOverview &rooms)
+LessonRooms::LessonRooms(const PersonalTimetable &personal)
 {
     for (const EntryRow &row : personal.entries()) {
-        if (row.room < 1 || row.room > RoomOverview::kRooms)
-            continue;
-        const QString name = rooms.roomName(row.room).trimmed();
-        if (!name.isEmpty())
-            m_rooms.insert(lessonKey(row.classCode, row.subject), name);
+        const QString room = row.roomText.trimmed();
+        if (!room.isEmpty())
+            m_rooms.insert(lessonKey(row.classCode, row.subject), room);
     }
 }
 

@@ -6,18 +6,18 @@
 namespace soranowa {
 
 class PersonalTimetable;
-class RoomOverview;
 
 // A name compared loosely: the blanks a name or code may carry (half or full width) left out.
 QString looseKey(const QString &text);
 
-// The special room of each lesson the shown teacher has (class code and subject, as the
-// personal timetable's cells show them): the room names of the lesson list's room numbers.
+// The room of each lesson the shown teacher has (class code and subject, as the personal
+// timetable's cells show them), as the lesson list names it: a special room's name or the
+// class's own room.
 class LessonRooms
 {
 public:
-    LessonRooms(const PersonalTimetable &personal, const RoomOverview &rooms);
-    // The room name, or empty when the lesson has no named special room.
+    explicit LessonRooms(const PersonalTimetable &personal);
+    // The room, or empty when the lesson list gives none.
     QString room(const QString &classCode, const QString &subject) const;
 
 private:

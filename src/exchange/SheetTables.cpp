@@ -54,7 +54,8 @@ bool textOfSheet(const SheetValues &sheet, QString *text, QStringList *errors)
             cells.removeLast();
         for (int c = 0; c < cells.size(); ++c) {
             const QString &cell = cells[c];
-            const QString where = u"シート「%1」セル %2"_s.arg(sheet.name, SheetValues::cellName(r, c));
+            const QString where =
+                u"シート「%1」セル %2"_s.arg(sheet.name, SheetValues::cellName(r, c));
             if (cell.contains(u'\t') || cell.contains(u'\n') || cell.contains(u'\r')) {
                 bad << u"%1: セルの中の改行やタブは使えません。"_s.arg(where);
                 continue;
@@ -62,7 +63,7 @@ bool textOfSheet(const SheetValues &sheet, QString *text, QStringList *errors)
             const QString missing = sjis::firstUnencodable(cell);
             if (!missing.isEmpty())
                 bad << u"%1: 「%2」は保存できない文字です (Shift-JIS にない文字)。"_s.arg(where,
-                                                                                      missing);
+                                                                                          missing);
         }
         lines << cells.join(u'\t');
     }

@@ -82,8 +82,7 @@ bool import(AppContext &ctx, const SheetValues &values, bool dryRun, QStringList
     const int lastRow = master.lastRow();
     const StaffSheet before = sheet;
 
-    const auto intCell = [&](int row, int col, int low, int high, const QString &what,
-                             int *value) {
+    const auto intCell = [&](int row, int col, int low, int high, const QString &what, int *value) {
         const QString text = values.cell(row, col).trimmed();
         bool ok = false;
         *value = text.isEmpty() && low <= 0 ? 0 : text.toInt(&ok);
@@ -106,8 +105,9 @@ bool import(AppContext &ctx, const SheetValues &values, bool dryRun, QStringList
         if (!intCell(r, 0, 1, lastRow, u"NO"_s, &no))
             continue;
         if (rowOfNo.count(no)) {
-            bad << u"%1: NO %2 は %3 行目にもあります。"_s.arg(where(r, 0)).arg(no).arg(
-                       rowOfNo[no] + 1);
+            bad << u"%1: NO %2 は %3 行目にもあります。"_s.arg(where(r, 0))
+                       .arg(no)
+                       .arg(rowOfNo[no] + 1);
             continue;
         }
         rowOfNo[no] = r;

@@ -61,7 +61,8 @@ namespace {
 // Marks a folder as a site published here: only such a folder is ever replaced.
 const QString kMarker = u".soranowa-site"_s;
 
-const QString kStyle = uR"(body { font-family: "IPAGothic", "Hiragino Kaku Gothic ProN", "Meiryo", sans-serif;
+const QString kStyle =
+    uR"(body { font-family: "IPAGothic", "Hiragino Kaku Gothic ProN", "Meiryo", sans-serif;
   margin: 0.6em; color: #222; line-height: 1.4; }
 h1 { font-size: 1.25em; margin: 0.3em 0; }
 h2 { font-size: 1.05em; margin: 1em 0 0.3em; border-bottom: 1px solid #888; }
@@ -105,9 +106,16 @@ struct Page
     QList<QList<Cell>> rows; // [period - 1][shown day]
 };
 
+// The screen's colour, paled so that small text stays readable on a phone.
 QString cssColor(int32_t windows)
 {
-    const uint32_t c = uint32_t(windows) & 0xFFFFFF;
+    uint32_t c = uint32_t(windows) & 0xFFFFFF;
+    uint32_t pale = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t part = c >> shift & 0xFF;
+        pale |= (part + (255 - part) * 3 / 5) << shift;
+    }
+    c = pale;
     const uint rgb = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
     return u"#"_s + QString::number(rgb, 16).rightJustified(6, u'0');
 }
@@ -155,14 +163,13 @@ private:
     {
         PersonalTimetable personal(m_records, m_timetable);
         personal.listTeachers();
-        const RoomOverview roomView = RoomOverview::build(m_records, m_timetable);
         for (const ListedTeacher &t : personal.teachers()) {
             if (!personal.showTeacher(t.staffId))
                 continue;
             Page page;
             page.file = u"t%1.html"_s.arg(t.staffId);
             page.title = personal.Label1();
-            page.subtitle = u"週 "_s + personal.Label2();
+            page.subtitle = personal.Label2();
             QList<int> days;
             for (int d = 1; d <= personal.dayCount(); ++d) {
                 if (personal.periodCount(d) > 0) {
@@ -170,20 +177,24 @@ private:
                     page.days << personal.dayHeading(d);
                 }
             }
-            const LessonRooms lessonRooms(personal, roomView);
+            const LessonRooms lessonRooms(personal);
             for (int p = 1; p <= personal.rowCount(); ++p) {
                 QList<Cell> cells;
                 for (const int d : std::as_const(days)) {
                     const PersonalCell &pc = personal.cell(d, p);
                     Cell cell;
                     cell.lines = pc.text.split(u'\n');
-                    cell.closed = pc.shade == CellShade::LightGrey ||
-                                  pc.shade == CellShade::DarkGrey;
+                    cell.closed =
+                        pc.shade == CellShade::LightGrey || pc.shade == CellShade::DarkGrey;
                     if (pc.shade == CellShade::Grade && pc.grade >= 1 && pc.grade <= 3)
                         cell.color = m_records.settings().GradeColor[pc.grade];
-                    const QString room =
-                        lessonRooms.room(cell.lines.value(0), cell.lines.value(1));
-                    if (!room.isEmpty())
+                    const QString room = lessonRooms.room(cell.lines.value(0), cell.lines.value(1));
+                    // A lesson in its class's own room says nothing new, nor a room the cell
+                    // already names.
+                    bool named = looseKey(room) == looseKey(cell.lines.value(0));
+                    for (const QString &line : std::as_const(cell.lines))
+                        named = named || looseKey(line) == looseKey(room);
+                    if (!room.isEmpty() && !named)
                         cell.extraRooms << room;
                     cells << cell;
                 }
@@ -305,8 +316,8 @@ public:
 
     QString foot() const
     {
-        return u"<footer class=\"site\"><p>"_s + htmlEscaped(m_year + m_school) +
-               u" ・ "_s + htmlEscaped(m_stamp) + u" 更新</p></footer>\n</body>\n</html>\n"_s;
+        return u"<footer class=\"site\"><p>"_s + htmlEscaped(m_year + m_school) + u" ・ "_s +
+               htmlEscaped(m_stamp) + u" 更新</p></footer>\n</body>\n</html>\n"_s;
     }
 
     QString page(const TimetableSite &site, const Page &page) const
@@ -324,7 +335,7 @@ public:
         for (int p = 0; p < page.rows.size(); ++p) {
             h += u"<tr><th class=\"period\">"_s + QString::number(p + 1) + u"</th>"_s;
             for (const Cell &cell : page.rows[p]) {
-                h += cell.closed ? u"<td class=\"closed\">"_s
+                h += cell.closed  ? u"<td class=\"closed\">"_s
                      : cell.color ? u"<td style=\"background:"_s + cssColor(cell.color) + u"\">"_s
                                   : u"<td>"_s;
                 QStringList parts;
@@ -412,8 +423,7 @@ bool publishedHere(const QString &dir)
 
 bool emptyFolder(const QString &dir)
 {
-    return QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                             QDir::System);
+    return QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
 } // namespace
@@ -453,8 +463,9 @@ bool WebSite::publish(const QString &outDir, Result *result, QString *error,
         if (!QFileInfo::exists(leftover))
             continue;
         if (!publishedHere(leftover) && !emptyFolder(leftover)) {
-            *error = u"作業用のフォルダ %1 が既にあり、公開用ページ以外のファイルがあります。"
-                     u"片付けてからもう一度実行して下さい。"_s.arg(QDir::toNativeSeparators(leftover));
+            *error =
+                u"作業用のフォルダ %1 が既にあり、公開用ページ以外のファイルがあります。"
+                u"片付けてからもう一度実行して下さい。"_s.arg(QDir::toNativeSeparators(leftover));
             return false;
         }
         QDir(leftover).removeRecursively();

@@ -105,8 +105,8 @@ namespace {
 QString damaged(const QString &path)
 {
     return u"ファイル %1 は Excel ブック (.xlsx) として読めません。ファイルが壊れているか、"
-           u"別の形式です。Excel で開いて .xlsx 形式で保存し直して下さい。"_s
-        .arg(QDir::toNativeSeparators(path));
+           u"別の形式です。Excel で開いて .xlsx 形式で保存し直して下さい。"_s.arg(
+               QDir::toNativeSeparators(path));
 }
 
 enum class PartRead
@@ -227,8 +227,8 @@ bool XlsxReader::open(const QString &path, QString *error)
         }
     }
     const QString folder = workbookPart.left(workbookPart.lastIndexOf(u'/') + 1);
-    const QString relsPart = folder + u"_rels/"_s +
-                             workbookPart.mid(workbookPart.lastIndexOf(u'/') + 1) + u".rels"_s;
+    const QString relsPart =
+        folder + u"_rels/"_s + workbookPart.mid(workbookPart.lastIndexOf(u'/') + 1) + u".rels"_s;
     QByteArray workbook;
     QByteArray rels;
     if (!part(workbookPart, &workbook, true) || !part(relsPart, &rels, true))
@@ -312,8 +312,7 @@ bool XlsxReader::read(const QString &sheet, SheetValues *values, QString *error)
     SheetValues result;
     result.name = m_book->sheetNames[index];
     const auto tooLarge = [&] {
-        *error = u"シート「%1」は大きすぎるため読み込めません (%2行、%3列まで)。"_s
-                     .arg(result.name)
+        *error = u"シート「%1」は大きすぎるため読み込めません (%2行、%3列まで)。"_s.arg(result.name)
                      .arg(m_limits.rows)
                      .arg(m_limits.columns);
         return false;

@@ -1,6 +1,7 @@
 #include "exchange/CalendarFile.h"
 
 #include "data/Sjis.h"
+#include "support/CliRun.h"
 #include "support/TestSchool.h"
 
 #include <QFile>
@@ -128,7 +129,7 @@ TEST(TeacherCalendarTest, OneEventPerLessonOnSchoolDaysOnly)
     school.teacher(5, u"山田"_s).assign(u"1-3"_s, u"化学"_s, 2, 3);
     school.place(5, 1, 1, u"1-3"_s); // Monday, period 1
     school.place(5, 3, 5, u"1-3"_s); // Wednesday, period 5
-    school.closePeriod(5, 2, 2);    // closed periods are no lessons
+    school.closePeriod(5, 2, 2);     // closed periods are no lessons
 
     // 2027-04-26 (Mon) .. 2027-05-07 (Fri): 4/29 昭和の日, 5/3-5/5 holidays.
     TeacherCalendar calendar(school.ctx());
@@ -166,6 +167,33 @@ TEST(TeacherCalendarTest, OneEventPerLessonOnSchoolDaysOnly)
     });
     ASSERT_TRUE(calendar.lessons(5, QDate(2027, 4, 26), QDate(2027, 5, 7), &lessons, &error));
     EXPECT_EQ(lessons.size(), 1);
+}
+
+TEST(TeacherCalendarTest, SpecialTimetableTakesTheDayOfItsDate)
+{
+    TestSchool school;
+    school.teacher(5, u"山田"_s).assign(u"1-3"_s, u"化学"_s, 2);
+    school.place(5, 1, 1, u"1-3"_s); // Monday, period 1
+    school.place(5, 2, 3, u"1-3"_s); // Tuesday, period 3
+    school.saveSettings();
+    // Tuesday 2027-04-27 runs Monday's week.
+    for (const QStringList &args :
+         {QStringList{u"special"_s, u"create"_s, u"月曜授業"_s, u"--days"_s, u"1"_s, u"--year"_s,
+                      u"2027"_s, u"--dates"_s, u"4/27"_s},
+          QStringList{u"special"_s, u"import"_s, u"月曜授業"_s, u"--weekdays"_s, u"1"_s,
+                      u"--days"_s, u"1"_s}}) {
+        const auto run = test::runCli(school.folder(), args);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    }
+    TeacherCalendar calendar(school.ctx());
+    QList<DatedLesson> lessons;
+    QString error;
+    ASSERT_TRUE(calendar.lessons(5, QDate(2027, 4, 26), QDate(2027, 4, 28), &lessons, &error))
+        << error.toStdString();
+    QStringList seen;
+    for (const DatedLesson &l : lessons)
+        seen << u"%1/%2 %3"_s.arg(l.date.toString(u"MMdd"_s)).arg(l.period).arg(l.timetable);
+    EXPECT_EQ(seen, (QStringList{u"0426/1 通常時間割"_s, u"0427/1 月曜授業"_s}));
 }
 
 TEST(TeacherCalendarTest, RefusesAnUnusableRequest)

@@ -1,6 +1,6 @@
+#include "exchange/SheetTables.h"
 #include "exchange/XlsxBook.h"
 #include "exchange/XlsxReader.h"
-#include "exchange/SheetTables.h"
 #include "print/PrintJob.h"
 #include "support/CliRun.h"
 #include "support/TestFiles.h"
@@ -26,8 +26,10 @@ protected:
         school.teacher(1, u"青木"_s).assign(u"1-3"_s, u"数学"_s, 3, 103);
         school.teacher(2, u"井上"_s).assign(u"1-4"_s, u"国語"_s, 4, 104);
         school.teacher(3, u"上田"_s).assign(u"1-1"_s, u"英語"_s, 2);
-        school.group(u"1-A"_s, u"選択"_s, 2).classes({1, 2}).lesson(1, u"音楽"_s, 1).lesson(
-            3, u"美術"_s, 2);
+        school.group(u"1-A"_s, u"選択"_s, 2)
+            .classes({1, 2})
+            .lesson(1, u"音楽"_s, 1)
+            .lesson(3, u"美術"_s, 2);
         school.saveSettings();
         school.store();
     }
@@ -70,8 +72,8 @@ TEST_F(ExchangeCliTest, LessonListThroughASpreadsheetGivesTheSameFiles)
 
     // Everything goes, then the sheet brings it back.
     test::writeFile(out(u"empty.tsv"_s), "種別\n");
-    const auto cleared = runCli(dir(), {u"lessons"_s, u"import"_s, u"--in"_s, out(u"empty.tsv"_s),
-                                        u"--allow-empty"_s});
+    const auto cleared = runCli(
+        dir(), {u"lessons"_s, u"import"_s, u"--in"_s, out(u"empty.tsv"_s), u"--allow-empty"_s});
     ASSERT_EQ(cleared.status, 0) << cleared.err.toStdString();
     ASSERT_NE(fileBytes(dir() + u"Master.Dat"_s), master);
 
@@ -100,8 +102,7 @@ TEST_F(ExchangeCliTest, EditedLessonSheetIsCheckedLikeTheTextAndNamesTheCell)
         QStringList mentions;
     } cases[] = {
         {"unknown staff number", 1, u"9"_s, {u"%1行目"_s.arg(lesson + 1), u"教員番号 9"_s}},
-        {"character the files lack", 5, u"数学😀"_s,
-         {u"セル F%1"_s.arg(lesson + 1), u"😀"_s}},
+        {"character the files lack", 5, u"数学😀"_s, {u"セル F%1"_s.arg(lesson + 1), u"😀"_s}},
         {"line feed in a cell", 5, u"数\n学"_s, {u"セル F%1"_s.arg(lesson + 1), u"改行"_s}},
     };
     for (const auto &c : cases) {
@@ -133,8 +134,8 @@ TEST_F(ExchangeCliTest, EditedLessonSheetIsCheckedLikeTheTextAndNamesTheCell)
                                     u"--sheet"_s, u"編集後"_s});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_NE(fileBytes(dir() + u"Master.Dat"_s), master);
-    const auto missing = runCli(dir(), {u"lessons"_s, u"import"_s, u"--in"_s, out(u"two.xlsx"_s),
-                                        u"--sheet"_s, u"無い"_s});
+    const auto missing = runCli(
+        dir(), {u"lessons"_s, u"import"_s, u"--in"_s, out(u"two.xlsx"_s), u"--sheet"_s, u"無い"_s});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(u"メモ、編集後"_s)) << missing.err.toStdString();
 }
@@ -181,8 +182,8 @@ TEST_F(ExchangeCliTest, StaffTemplateEditedAndReadBackIsOneUndoableAction)
 
     rows[1][2] = u"青木　一郎"_s;
     writeSheet(out(u"good.xlsx"_s), rows, u"職員"_s);
-    const auto dry = runCli(dir(), {u"staff"_s, u"import"_s, u"--in"_s, out(u"good.xlsx"_s),
-                                    u"--dry-run"_s});
+    const auto dry =
+        runCli(dir(), {u"staff"_s, u"import"_s, u"--in"_s, out(u"good.xlsx"_s), u"--dry-run"_s});
     EXPECT_EQ(dry.status, 0) << dry.err.toStdString();
     EXPECT_TRUE(dry.out.contains(u"青木　一郎"_s)) << dry.out.toStdString();
     EXPECT_EQ(fileBytes(dir() + u"Master.Dat"_s), master);
@@ -224,8 +225,8 @@ TEST_F(ExchangeCliTest, ExportRefusesWhatItCannotDo)
         EXPECT_TRUE(run.err.contains(c.mentions)) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(out(u"a.xlsx"_s)));
-    const auto ok = runCli(dir(), {u"export"_s, u"--what"_s, u"classweek"_s, u"--xlsx"_s,
-                                   out(u"c.xlsx"_s)});
+    const auto ok =
+        runCli(dir(), {u"export"_s, u"--what"_s, u"classweek"_s, u"--xlsx"_s, out(u"c.xlsx"_s)});
     EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
     EXPECT_TRUE(ok.out.contains(u"シート"_s));
 }

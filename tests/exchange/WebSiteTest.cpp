@@ -66,7 +66,8 @@ TEST_F(WebSiteTest, EveryPageIsWellFormedAndEscapesNames)
         QXmlStreamReader xml(fileBytes(path));
         while (!xml.atEnd())
             xml.readNext();
-        EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+        EXPECT_FALSE(xml.hasError())
+            << path.toStdString() << ": " << xml.errorString().toStdString();
         EXPECT_FALSE(fileBytes(path).contains("<script")) << path.toStdString();
         ++checked;
     }

@@ -138,10 +138,8 @@ TEST_F(XlsxExportTest, UnknownOnesAreRefusedByName)
         ExportRequest request;
         QString mentions;
     } cases[] = {
-        {{ExportWhat::Teacher, {u"99"_s}}, u"99"_s},
-        {{ExportWhat::Teacher, {u"x"_s}}, u"x"_s},
-        {{ExportWhat::ClassWeek, {u"4-1"_s}}, u"4-1"_s},
-        {{ExportWhat::Tantou, {u"4"_s}}, u"4"_s},
+        {{ExportWhat::Teacher, {u"99"_s}}, u"99"_s},     {{ExportWhat::Teacher, {u"x"_s}}, u"x"_s},
+        {{ExportWhat::ClassWeek, {u"4-1"_s}}, u"4-1"_s}, {{ExportWhat::Tantou, {u"4"_s}}, u"4"_s},
         {{ExportWhat::Checker, {u"5"_s}}, u"5"_s},
     };
     for (const auto &c : cases) {

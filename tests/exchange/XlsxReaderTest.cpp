@@ -62,9 +62,9 @@ QByteArray zipOf(const std::map<std::string, std::string> &parts, const QString 
 
 std::map<std::string, std::string> bookParts()
 {
-    return {{"[Content_Types].xml", kContentTypes},     {"_rels/.rels", kPackageRels},
-            {"xl/workbook.xml", kWorkbook},             {"xl/_rels/workbook.xml.rels", kWorkbookRels},
-            {"xl/sharedStrings.xml", kShared},          {"xl/worksheets/sheet1.xml", kSheet1},
+    return {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kPackageRels},
+            {"xl/workbook.xml", kWorkbook},         {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+            {"xl/sharedStrings.xml", kShared},      {"xl/worksheets/sheet1.xml", kSheet1},
             {"xl/worksheets/other.xml", kSheet2}};
 }
 
@@ -93,8 +93,8 @@ TEST_F(XlsxReaderTest, ReadsEveryKindOfCellAtItsPlace)
         QString text;
     } cells[] = {
         {0, 0, u"授業"_s}, {0, 1, u"12"_s},   {0, 2, u"数学 Ⅰ"_s}, {0, 3, u"青木"_s},
-        {1, 0, QString()}, {2, 0, u"1-3"_s},  {2, 1, u"2.5"_s},     {2, 2, QString()},
-        {2, 3, u"TRUE"_s}, {2, 4, u"1-3x"_s}, {2, 5, u"300"_s},     {9, 9, QString()},
+        {1, 0, QString()}, {2, 0, u"1-3"_s},  {2, 1, u"2.5"_s},    {2, 2, QString()},
+        {2, 3, u"TRUE"_s}, {2, 4, u"1-3x"_s}, {2, 5, u"300"_s},    {9, 9, QString()},
     };
     for (const auto &c : cells) {
         EXPECT_EQ(sheet.cell(c.row, c.col), c.text)
@@ -124,8 +124,8 @@ TEST_F(XlsxReaderTest, CellNamesAreTheSpreadsheetsOwn)
     {
         int row, col;
         const char16_t *name;
-    } cases[] = {{0, 0, u"A1"}, {4, 2, u"C5"}, {9, 25, u"Z10"}, {0, 26, u"AA1"}, {1, 701, u"ZZ2"},
-                 {2, 702, u"AAA3"}};
+    } cases[] = {{0, 0, u"A1"},   {4, 2, u"C5"},    {9, 25, u"Z10"},
+                 {0, 26, u"AA1"}, {1, 701, u"ZZ2"}, {2, 702, u"AAA3"}};
     for (const auto &c : cases)
         EXPECT_EQ(SheetValues::cellName(c.row, c.col), QString::fromUtf16(c.name));
 }
@@ -148,12 +148,14 @@ TEST_F(XlsxReaderTest, RefusesWhatIsNoWorkbookWithAMessage)
     } cases[] = {
         {"text file", "授業\t1\t青木\n"_ba, false},
         {"truncated zip", good.left(good.size() / 2), false},
-        {"flipped bytes", [&] {
+        {"flipped bytes",
+         [&] {
              QByteArray b = good;
              for (qsizetype i = b.size() / 3; i < b.size() / 3 + 40; ++i)
                  b[i] = char(~b[i]);
              return b;
-         }(), false},
+         }(),
+         false},
         {"missing sheet part", zipOf(noSheet, path(u"a.xlsx"_s)), true},
         {"shared string out of range", zipOf(badShared, path(u"b.xlsx"_s)), true},
         {"unfinished XML", zipOf(badXml, path(u"c.xlsx"_s)), true},
@@ -181,7 +183,8 @@ TEST_F(XlsxReaderTest, RefusesAHugeSheet)
     for (int r = 1; r <= 300; ++r)
         rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
                 "\"><v>1</v></c></row>";
-    parts["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    parts["xl/worksheets/sheet1.xml"] =
+        "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
     zipOf(parts, path(u"huge.xlsx"_s));
 
     const struct

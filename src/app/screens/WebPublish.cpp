@@ -41,8 +41,8 @@ void publishWebSite(AppContext &ctx, QString *folder, QWidget *parent)
         QMessageBox::warning(parent, u"Web公開"_s, error + u"\n\n何も書き換えていません。"_s);
         return;
     }
-    QString text = u"%1 に %2 ページを書き出しました。\n入口は index.html です。"_s.arg(
-                       QDir::toNativeSeparators(chosen))
+    QString text = u"%1 に %2 ページを書き出しました。\n入口は index.html です。"_s
+                       .arg(QDir::toNativeSeparators(chosen))
                        .arg(result.pages);
     if (!result.skipped.isEmpty())
         text += u"\n\n読めないため載せていない特別時間割:\n"_s + result.skipped.join(u'\n');

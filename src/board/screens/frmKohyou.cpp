@@ -1,6 +1,7 @@
 #include "board/screens/frmKohyou.h"
 
 #include "board/RegularTimetable.h"
+#include "board/screens/CalendarExport.h"
 #include "board/screens/DialogInteraction.h"
 #include "board/screens/frmSerch.h"
 #include "board/TimetablePrint.h"
@@ -191,6 +192,13 @@ void frmKohyou::buildToolbar()
     m_print->setObjectName(u"print"_s);
     m_print->setToolTip(u"選択されている先生の時間割を印刷します"_s);
     connect(m_print, &QAction::triggered, this, &frmKohyou::print);
+    QAction *calendar =
+        m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), u"ｶﾚﾝﾀﾞｰ出力"_s);
+    calendar->setObjectName(u"calendar"_s);
+    calendar->setToolTip(u"選択されている先生の授業を、日付入りのカレンダーファイル (.ics) に"
+                         u"書き出します"_s);
+    connect(calendar, &QAction::triggered, this,
+            [this] { exportTeacherCalendar(m_ctx, m_model.staffId(), this); });
     m_toolbar->addSeparator();
     m_lessonCard = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                         u"コマの修正"_s);
