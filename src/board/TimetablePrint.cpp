@@ -98,6 +98,10 @@ void fillPersonalPrint(const PersonalTimetable &personal, PrintJob &job)
             job.setPrintCell(period, day, cell.text);
             if (cell.shade == CellShade::Grade && cell.grade >= 1 && cell.grade <= 3)
                 job.setCellColor(period, day, settings.GradeColor[cell.grade]);
+            else if (cell.shade == CellShade::LightGrey)
+                job.setCellColor(period, day, 0xE0E0E0);
+            else if (cell.shade == CellShade::DarkGrey)
+                job.setCellColor(period, day, 0xA8A8A8);
         }
     }
 }

@@ -43,6 +43,8 @@ void chooseExcel(test::ModalAnswerer &answerer)
 {
     answerer.setDialogHandler([](QWidget *dialog) {
         if (qobject_cast<PrtOp *>(dialog)) {
+            if (qEnvironmentVariableIsSet("SORANOWA_SHOTS"))
+                dialog->grab().save(qEnvironmentVariable("SORANOWA_SHOTS") + u"/prtop-excel.png"_s);
             auto *excel = dialog->findChild<QPushButton *>(u"ExcelOut"_s);
             ASSERT_NE(excel, nullptr);
             EXPECT_TRUE(excel->isVisible());
