@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <xlsxwriter.h>
@@ -152,6 +153,13 @@ QString starless(const QString &text, bool *starred)
     return out.trimmed();
 }
 
+// "0" or a whole number without a leading zero that a spreadsheet shows as typed.
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(u"^(0|[1-9][0-9]{0,8})$"_s);
+    return number.match(text).hasMatch();
+}
+
 // Header and footer texts give "&" a meaning of its own.
 QByteArray headerText(const QString &title)
 {
@@ -175,6 +183,7 @@ public:
 
     void write(const SheetOptions &options)
     {
+        m_plainNumbers = !options.titleRows;
         const QStringList titleLines = m_job.PrintTitle.split(u'\n');
         const QString mainLine = titleLines.value(0).trimmed();
         const QString secondLine = titleLines.mid(1).join(u' ').trimmed();
@@ -264,6 +273,10 @@ private:
                 lxw_format *format = m_formats.get(look);
                 if (text.isEmpty()) {
                     worksheet_write_blank(m_ws, lxw_row_t(m_top + r), lxw_col_t(c), format);
+                } else if (m_plainNumbers && r > 0 && isPlainNumber(text)) {
+                    // Numbers stay numbers for sorting and sums in a list that is edited.
+                    worksheet_write_number(m_ws, lxw_row_t(m_top + r), lxw_col_t(c),
+                                           text.toDouble(), format);
                 } else {
                     const QByteArray bytes = text.toUtf8();
                     worksheet_write_string(m_ws, lxw_row_t(m_top + r), lxw_col_t(c),
@@ -323,6 +336,7 @@ private:
     Formats &m_formats;
     int m_top = 0;
     int m_lastVisible = 0;
+    bool m_plainNumbers = false;
 };
 
 QString writeError(lxw_error code)

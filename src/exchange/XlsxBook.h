@@ -19,7 +19,7 @@ struct SheetOptions
     double fontSize = 10;
     QString paper = QStringLiteral("A4"); // A3, A4, A5, B4, B5
     // False for a list meant to be edited and read back: the heading is row 1, the title only
-    // in the page header.
+    // in the page header, whole numbers are numbers.
     bool titleRows = true;
 };
 
