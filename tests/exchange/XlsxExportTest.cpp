@@ -5,6 +5,7 @@
 #include "exchange/XlsxBook.h"
 #include "exchange/XlsxReader.h"
 #include "print/PrintJob.h"
+#include "support/SampleFixture.h"
 #include "support/TestFiles.h"
 #include "support/TestSchool.h"
 
@@ -198,4 +199,37 @@ TEST(XlsxBookTest, SavingReplacesWholeOrLeavesTheOldFile)
     SheetValues values;
     ASSERT_TRUE(reader.open(path, &error) && reader.read({}, &values, &error));
     EXPECT_EQ(values.cell(kTop + 1, 1), u"<&>"_s);
+}
+
+// Every list of a whole sample school, read back: the proctor table of its exam among them.
+TEST(XlsxExportSampleTest, EveryListOfASampleSchoolReadsBack)
+{
+    test::SampleFixture sample(SamplePreset::Small, 3);
+    QTemporaryDir dir;
+    for (const QString &name : exportWhatNames()) {
+        SCOPED_TRACE(name.toStdString());
+        XlsxBook book;
+        QString error;
+        ASSERT_TRUE(addExportSheets(sample.ctx(), {*exportWhatFromName(name), {}}, book, &error))
+            << error.toStdString();
+        const QString path = dir.filePath(name + u".xlsx"_s);
+        ASSERT_TRUE(book.save(path, &error)) << error.toStdString();
+        XlsxReader reader;
+        ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
+        EXPECT_EQ(reader.sheetNames().size(), book.sheetCount());
+        SheetValues values;
+        ASSERT_TRUE(reader.read({}, &values, &error)) << error.toStdString();
+        EXPECT_FALSE(values.cell(0, 0).isEmpty()) << "the title";
+        EXPECT_GE(values.rows.size(), 3) << "title, blank row, heading";
+    }
+    XlsxBook proctor;
+    QString error;
+    ASSERT_TRUE(addExportSheets(sample.ctx(), {ExportWhat::Proctor, {}}, proctor, &error));
+    ASSERT_TRUE(proctor.save(dir.filePath(u"p.xlsx"_s), &error));
+    XlsxReader reader;
+    SheetValues values;
+    ASSERT_TRUE(reader.open(dir.filePath(u"p.xlsx"_s), &error) && reader.read({}, &values, &error));
+    EXPECT_EQ(values.cell(kTop, 1), u"第1日"_s);
+    EXPECT_EQ(values.cell(kTop + 1, 0), u"氏名"_s);
+    EXPECT_EQ(values.cell(kTop + 1, 1), u"1限"_s);
 }
