@@ -2,6 +2,8 @@
 
 #include "board/BoardModel.h"
 #include "board/PersonalTimetable.h"
+#include "board/SchoolRecords.h"
+#include "data/Settings.h"
 #include "print/PrintJob.h"
 
 namespace soranowa {
@@ -37,9 +39,13 @@ void fillBoardPrint(const BoardModel &board, PrintJob &job)
     for (int p = 2; p <= job.LastRow; ++p) {
         const int codeRow = 2 * (p - 1);
         for (int c = 0; c <= job.LastCol; ++c) {
-            const QString code = board.text(codeRow, c);
+            const SheetCell codeCell = board.cell(codeRow, c);
+            const QString &code = codeCell.text;
             const QString label = board.text(codeRow + 1, c);
             job.setPrintCell(p, c, code == label ? code : code + u'\n' + label);
+            if (codeCell.background == CellBackground::Grade ||
+                codeCell.background == CellBackground::Subject)
+                job.setCellColor(p, c, codeCell.color);
         }
     }
     job.setPrintCell(0, 0, {});
@@ -81,13 +87,22 @@ void shapePersonalPrint(const PersonalTimetable &personal, PrintJob &job)
 void fillPersonalPrint(const PersonalTimetable &personal, PrintJob &job)
 {
     job.PrintTitle = personal.Label1();
+    const SystemSettings &settings = personal.school().settings();
     job.setColRule(1, Rule::Thick);
     for (int day = 1; day <= personal.dayCount(); ++day)
         job.setPrintCell(0, day, personal.dayHeading(day));
     for (int period = 1; period <= personal.rowCount(); ++period) {
         job.setPrintCell(period, 0, QString::number(period));
-        for (int day = 1; day <= personal.dayCount(); ++day)
-            job.setPrintCell(period, day, personal.cell(day, period).text);
+        for (int day = 1; day <= personal.dayCount(); ++day) {
+            const PersonalCell &cell = personal.cell(day, period);
+            job.setPrintCell(period, day, cell.text);
+            if (cell.shade == CellShade::Grade && cell.grade >= 1 && cell.grade <= 3)
+                job.setCellColor(period, day, settings.GradeColor[cell.grade]);
+            else if (cell.shade == CellShade::LightGrey)
+                job.setCellColor(period, day, 0xE0E0E0);
+            else if (cell.shade == CellShade::DarkGrey)
+                job.setCellColor(period, day, 0xA8A8A8);
+        }
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include "data/SafeFile.h"
 #include "data/Sjis.h"
+#include "exchange/SheetTables.h"
+#include "exchange/XlsxBook.h"
+#include "exchange/XlsxReader.h"
+#include "print/PrintJob.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -17,12 +21,36 @@ using namespace Qt::Literals::StringLiterals;
 namespace soranowa::cli {
 namespace {
 
+const QString kLessonSheet = u"授業"_s;
+
+bool isWorkbook(const QString &path)
+{
+    return path.endsWith(u".xlsx"_s, Qt::CaseInsensitive);
+}
+
 int runExport(const Invocation &inv, AppContext &ctx)
 {
     const QString path = inv.option(u"out"_s);
     if (path.isEmpty()) {
         inv.err << u"--out FILE を指定して下さい。\n"_s;
         return 2;
+    }
+    if (isWorkbook(path)) {
+        XlsxBook book;
+        SheetOptions options;
+        options.name = kLessonSheet;
+        options.titleRows = false;
+        book.addSheet(
+            SheetTables::editableJob(SheetTables::rowsOfText(LessonTransfer::exportText(ctx.store)),
+                                     u"授業の一覧"_s),
+            options);
+        QString error;
+        if (!book.save(path, &error)) {
+            inv.err << error << u'\n';
+            return 1;
+        }
+        inv.out << u"%1 に書き出しました\n"_s.arg(path);
+        return 0;
     }
     const QByteArray bytes = LessonTransfer::exportText(ctx.store).toUtf8();
     QSaveFile file(path);
@@ -50,6 +78,42 @@ bool decodeText(const QByteArray &bytes, QString *text)
     return !text->contains(QChar(0xFFFD));
 }
 
+// A tab-separated file: UTF-8, or Shift-JIS as a spreadsheet saves it.
+bool readText(const Invocation &inv, const QString &path, QString *text)
+{
+    QByteArray bytes;
+    QString error;
+    const ReadResult read = readFileLimited(path, kUserFileLimit, &bytes, &error);
+    if (read != ReadResult::Ok) {
+        inv.err << (read == ReadResult::Missing ? u"ファイル %1 がありません。"_s.arg(path) : error)
+                << u'\n';
+        return false;
+    }
+    if (!decodeText(bytes, text)) {
+        inv.err << u"ファイル %1 は UTF-8 としても Shift-JIS (CP932) としても読めません。"
+                   u"UTF-8 のテキストとして保存し直して下さい。\n"_s.arg(path);
+        return false;
+    }
+    return true;
+}
+
+// A workbook: the named sheet, else the lesson sheet export writes, else the first one.
+bool readWorkbookText(const QString &path, const QString &sheet, QString *text, QStringList *errors)
+{
+    XlsxReader reader;
+    QString error;
+    SheetValues values;
+    QString name = sheet;
+    if (reader.open(path, &error)) {
+        if (name.isEmpty() && reader.sheetNames().contains(kLessonSheet))
+            name = kLessonSheet;
+        if (reader.read(name, &values, &error))
+            return SheetTables::textOfSheet(values, text, errors);
+    }
+    *errors = QStringList{error};
+    return false;
+}
+
 int runImport(const Invocation &inv, AppContext &ctx)
 {
     const QString path = inv.option(u"in"_s);
@@ -57,21 +121,21 @@ int runImport(const Invocation &inv, AppContext &ctx)
         inv.err << u"--in FILE を指定して下さい。\n"_s;
         return 2;
     }
-    QByteArray bytes;
     QString error;
-    const ReadResult read = readFileLimited(path, kUserFileLimit, &bytes, &error);
-    if (read != ReadResult::Ok) {
-        inv.err << (read == ReadResult::Missing ? u"ファイル %1 がありません。"_s.arg(path) : error)
-                << u'\n';
-        return 1;
-    }
     QString text;
-    if (!decodeText(bytes, &text)) {
-        inv.err << u"ファイル %1 は UTF-8 としても Shift-JIS (CP932) としても読めません。"
-                   u"UTF-8 のテキストとして保存し直して下さい。\n"_s.arg(path);
+    if (isWorkbook(path)) {
+        QStringList errors;
+        if (!readWorkbookText(path, inv.option(u"sheet"_s), &text, &errors)) {
+            for (const QString &e : std::as_const(errors))
+                inv.err << e << u'\n';
+            inv.err << u"何も書き込んでいません。\n"_s;
+            return 1;
+        }
+    } else if (!readText(inv, path, &text)) {
         return 1;
     }
     LessonTransfer::Plan plan;
+
     QStringList errors;
     if (!LessonTransfer::plan(ctx.store, ctx.settings, text, &plan, &errors)) {
         for (const QString &e : errors)
@@ -103,11 +167,12 @@ int runImport(const Invocation &inv, AppContext &ctx)
 
 int runLessons(const Invocation &inv)
 {
-    const QStringList words = inv.positional({u"out"_s, u"in"_s});
+    const QStringList words = inv.positional({u"out"_s, u"in"_s, u"sheet"_s});
     const QString sub = words.value(0);
     if (sub != u"export"_s && sub != u"import"_s) {
-        inv.err << u"lessons export --out FILE / lessons import --in FILE [--dry-run] "
-                   u"[--allow-empty]\n"_s;
+        inv.err
+            << u"lessons export --out FILE / lessons import --in FILE [--sheet NAME] [--dry-run] "
+               u"[--allow-empty]\n"_s;
         return 2;
     }
     AppContext ctx;
@@ -120,7 +185,8 @@ int runLessons(const Invocation &inv)
 const Registrar lessonsCommand(
     {u"lessons"_s, u"lesson entries and groups to and from a TSV file"_s,
      u"soranowa-cli [--prog-dir DIR] lessons export --out FILE\n"
-     u"soranowa-cli [--prog-dir DIR] lessons import --in FILE [--dry-run] [--allow-empty]\n\n"
+     u"soranowa-cli [--prog-dir DIR] lessons import --in FILE [--sheet NAME] [--dry-run] "
+     u"[--allow-empty]\n\n"
      u"export writes every teacher's lesson entries and every group as UTF-8 text, one row a\n"
      u"line, TAB between the cells, after a heading line. The first cell says the kind:\n"
      u"  授業      教員番号 教員名 番号(1-20) 組 科目名 単位 教室 連続 予備\n"
@@ -132,7 +198,10 @@ const Registrar lessonsCommand(
      u"nothing is written. An empty 番号 takes the next free one. --dry-run lists the changes\n"
      u"without writing them. The timetable (Table.Dat) is not changed. A file with no rows is\n"
      u"refused unless --allow-empty is given (it would delete every lesson and group). The\n"
-     u"file is UTF-8; one saved in Shift-JIS (CP932) is read as that."_s,
+     u"file is UTF-8; one saved in Shift-JIS (CP932) is read as that.\n"
+     u"A FILE ending in .xlsx is an Excel book: export writes the list as its sheet 授業, import\n"
+     u"reads the sheet --sheet NAME, else 授業, else the first sheet; row n of the sheet is line\n"
+     u"n of the messages, and a cell the data files cannot hold is named with its character."_s,
      runLessons});
 
 } // namespace

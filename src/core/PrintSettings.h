@@ -34,6 +34,9 @@ struct PrintSettings
     QString PdfFile;
     // When set, the PDF entry writes here without asking: headless runs and tests.
     QString PresetPdfFile;
+    // Spreadsheet the dialog's "Excelに出力" writes (asked for, or PresetXlsxFile).
+    QString XlsxFile;
+    QString PresetXlsxFile;
 
     // Per run: the printer's fonts and the titles printed so far (oldest first).
     QStringList FontList;

@@ -44,6 +44,22 @@ void PrintJob::setPrintCell(int r, int c, const QString &text)
     row[c] = text;
 }
 
+int32_t PrintJob::CellColor(int r, int c) const
+{
+    return m_cellColor.value(qint64(r) << 32 | quint32(c), 0);
+}
+
+void PrintJob::setCellColor(int r, int c, int32_t color)
+{
+    if (r < 0 || c < 0)
+        return;
+    const qint64 key = qint64(r) << 32 | quint32(c);
+    if (color == 0)
+        m_cellColor.remove(key);
+    else
+        m_cellColor.insert(key, color);
+}
+
 int PrintJob::ColRule(int c) const
 {
     return valueAt(m_colRule, c);
@@ -77,6 +93,7 @@ void PrintJob::setRowLineSkip(int r, int columns)
 void PrintJob::clearContent()
 {
     m_cells.clear();
+    m_cellColor.clear();
     m_colRule.clear();
     m_rowRule.clear();
     m_rowLineSkip.clear();

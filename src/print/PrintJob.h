@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 namespace soranowa {
 
@@ -40,6 +43,11 @@ public:
     QString PrintCell(int r, int c) const;
     void setPrintCell(int r, int c, const QString &text);
 
+    // Background a cell has on screen (0x00BBGGRR as the settings keep colours, 0 for none).
+    // Paper stays black and white; a spreadsheet made from the job shows it.
+    int32_t CellColor(int r, int c) const;
+    void setCellColor(int r, int c, int32_t color);
+
     // Rule at the left edge of column c (c >= 1).
     int ColRule(int c) const;
     void setColRule(int c, int rule);
@@ -58,6 +66,7 @@ public:
 
 private:
     QList<QStringList> m_cells;
+    QHash<qint64, int32_t> m_cellColor;
     QList<int> m_colRule;
     QList<int> m_rowRule;
     QList<int> m_rowLineSkip;

@@ -92,10 +92,14 @@ void fillByWeekday(const ClassOverview &view, PrintJob &job)
             // Class code and homeroom teacher print once per class.
             if (c <= 1 && lowerRow)
                 continue;
-            QString text = view.gridCell(r, c).text;
+            const SheetCell &cell = view.gridCell(r, c);
+            QString text = cell.text;
             if (r > 0 || !special)
                 text = cutLines(text, job.colWidth(c));
             job.setPrintCell(r, c, keepStarred(text));
+            if (cell.background == CellBackground::Grade ||
+                cell.background == CellBackground::Subject)
+                job.setCellColor(r, c, cell.color);
         }
     }
     headingOnce(job);
@@ -235,8 +239,10 @@ void fillClassWeek(const ClassWeek &week, PrintJob &job)
         job.setPrintCell(0, d, week.dayHeading(d));
     for (int p = 1; p <= week.rowCount(); ++p) {
         job.setPrintCell(p, 0, QString::number(p));
-        for (int d = 1; d <= week.dayCount(); ++d)
+        for (int d = 1; d <= week.dayCount(); ++d) {
             job.setPrintCell(p, d, keepStarred(week.cell(p, d).text));
+            job.setCellColor(p, d, week.cell(p, d).color);
+        }
     }
     job.setColRule(1, Rule::Thick);
 }
@@ -300,8 +306,10 @@ void fillRoomWeek(const RoomWeek &week, PrintJob &job)
         job.setPrintCell(0, d, week.dayHeading(d));
     for (int p = 1; p <= week.rowCount(); ++p) {
         job.setPrintCell(p, 0, QString::number(p));
-        for (int d = 1; d <= week.dayCount(); ++d)
+        for (int d = 1; d <= week.dayCount(); ++d) {
             job.setPrintCell(p, d, week.cell(p, d).text);
+            job.setCellColor(p, d, week.cell(p, d).color);
+        }
     }
     job.setColRule(1, Rule::Thick);
 }

@@ -22,8 +22,7 @@ struct Fixture
 
     Fixture()
     {
-        for (int id = 1; id <= static_cast<int>(sample.school().solution.size()); ++id)
-            sample.ctx().store.writeTable(id, sample.school().solution[id - 1]);
+        sample.plantSolution();
         ClassCodeSet(sample.ctx().settings);
     }
     static Fixture &get()

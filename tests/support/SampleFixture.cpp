@@ -19,6 +19,12 @@ SampleFixture::SampleFixture(SamplePreset preset, uint64_t seed)
     m_ctx->store.rebuildIndexes();
 }
 
+void SampleFixture::plantSolution()
+{
+    for (int id = 1; id <= static_cast<int>(m_school.solution.size()); ++id)
+        m_ctx->store.writeTable(id, m_school.solution[id - 1]);
+}
+
 QString SampleFixture::folder() const
 {
     return m_ctx->ProgDir;

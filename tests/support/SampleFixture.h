@@ -20,6 +20,8 @@ public:
     AppContext &ctx() { return *m_ctx; }
     const SampleSchool &school() const { return m_school; }
     QString folder() const; // with a trailing "/"
+    // Writes the planted timetable into Table.Dat: the school with every lesson in place.
+    void plantSolution();
 
 private:
     QTemporaryDir m_dir;

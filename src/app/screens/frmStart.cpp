@@ -4,6 +4,7 @@
 #include "app/screens/frmHistory.h"
 #include "app/screens/ProgramPicture.h"
 #include "app/screens/VersionText.h"
+#include "app/screens/WebPublish.h"
 #include "calendar/screens/CalendarPanel.h"
 #include "core/AppContext.h"
 #include "core/PrintSettings.h"
@@ -47,6 +48,8 @@ const ButtonSpec kButtons[] = {
     {u"kantoku"_s, u"考査監督"_s, u'K', u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
     {u"history"_s, u"変更履歴"_s, u'H', u"変更の履歴を見て、元に戻します"_s,
      QStyle::SP_BrowserReload},
+    {u"publish"_s, u"Web公開"_s, u'W', u"時間割をWebページとして書き出します"_s,
+     QStyle::SP_DriveNetIcon},
     {u"end"_s, u"終了"_s, u'X', QString(), QStyle::SP_DialogCloseButton},
 };
 
@@ -82,6 +85,7 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_openers[u"kantoku"_s] = [this] { openProctoring(); };
     m_openers[u"end"_s] = [this] { close(); };
     m_openers[u"history"_s] = [this] { openHistory(); };
+    m_openers[u"publish"_s] = [this] { publishWebSite(m_ctx, &m_publishFolder, this); };
 
     buildToolbar();
     buildTabs();

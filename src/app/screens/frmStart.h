@@ -66,6 +66,7 @@ private:
     std::map<QString, QAction *> m_buttons;
     // The work areas that exist, by button key. Buttons without one stay disabled.
     std::map<QString, std::function<void()>> m_openers;
+    QString m_publishFolder; // where "Web公開" wrote last
 };
 
 } // namespace soranowa

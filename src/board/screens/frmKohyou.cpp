@@ -1,12 +1,14 @@
 #include "board/screens/frmKohyou.h"
 
 #include "board/RegularTimetable.h"
+#include "board/screens/CalendarExport.h"
 #include "board/screens/DialogInteraction.h"
 #include "board/screens/frmSerch.h"
 #include "board/TimetablePrint.h"
 #include "core/AppContext.h"
 #include "print/GridPrinter.h"
 #include "print/PrintJob.h"
+#include "print/screens/PrintGrid.h"
 #include "print/screens/PrintTarget.h"
 #include "print/screens/PrtOp.h"
 #include "ui/screens/ScreenLinks.h"
@@ -190,6 +192,13 @@ void frmKohyou::buildToolbar()
     m_print->setObjectName(u"print"_s);
     m_print->setToolTip(u"選択されている先生の時間割を印刷します"_s);
     connect(m_print, &QAction::triggered, this, &frmKohyou::print);
+    QAction *calendar =
+        m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), u"ｶﾚﾝﾀﾞｰ出力"_s);
+    calendar->setObjectName(u"calendar"_s);
+    calendar->setToolTip(u"選択されている先生の授業を、日付入りのカレンダーファイル (.ics) に"
+                         u"書き出します"_s);
+    connect(calendar, &QAction::triggered, this,
+            [this] { exportTeacherCalendar(m_ctx, m_model.staffId(), this); });
     m_toolbar->addSeparator();
     m_lessonCard = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                         u"コマの修正"_s);
@@ -589,6 +598,20 @@ void frmKohyou::print()
     {
         PrtOp dialog(m_ctx, job, this);
         dialog.exec();
+    }
+    if (m_ctx.DlgOk == 2) {
+        // A sheet per selected teacher.
+        QList<PrintJob> jobs;
+        for (const int position : std::as_const(positions)) {
+            m_model.selectPosition(position);
+            job.clearContent();
+            fillPersonalPrint(m_model, job);
+            jobs << job;
+        }
+        m_model.selectPosition(shown);
+        showTeacher();
+        saveSpreadsheet(m_ctx, jobs, this);
+        return;
     }
     if (m_ctx.DlgOk != 1)
         return;

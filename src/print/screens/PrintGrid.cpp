@@ -1,7 +1,9 @@
 #include "print/screens/PrintGrid.h"
 
 #include "core/AppContext.h"
+#include "exchange/XlsxBook.h"
 #include "print/GridPrinter.h"
+#include "print/PrintJob.h"
 #include "print/screens/PrintTarget.h"
 #include "print/screens/PrtOp.h"
 
@@ -28,6 +30,23 @@ bool printConfirmedJob(const PrintSettings &settings, const PrintJob &job, QStri
     return target.finish(error);
 }
 
+bool saveSpreadsheet(const AppContext &ctx, const QList<PrintJob> &jobs, QWidget *parent)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    XlsxBook book;
+    for (const PrintJob &job : jobs) {
+        SheetOptions options;
+        options.paper = ctx.print.PaperName;
+        book.addSheet(job, options);
+    }
+    QString error;
+    const bool ok = book.save(ctx.print.XlsxFile, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!ok)
+        QMessageBox::warning(parent, u"ソラノワ"_s, error);
+    return ok;
+}
+
 bool printGrid(AppContext &ctx, PrintJob &job, const std::function<void(PrintJob &)> &fillCells,
                QWidget *parent)
 {
@@ -35,10 +54,12 @@ bool printGrid(AppContext &ctx, PrintJob &job, const std::function<void(PrintJob
         PrtOp dialog(ctx, job, parent);
         dialog.exec();
     }
-    if (ctx.DlgOk != 1)
+    if (ctx.DlgOk != 1 && ctx.DlgOk != 2)
         return false;
     if (fillCells)
         fillCells(job);
+    if (ctx.DlgOk == 2)
+        return saveSpreadsheet(ctx, {job}, parent);
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;

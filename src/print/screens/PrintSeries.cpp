@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "print/GridPrinter.h"
 #include "print/PrintJob.h"
+#include "print/screens/PrintGrid.h"
 #include "print/screens/PrintTarget.h"
 #include "print/screens/PrtOp.h"
 
@@ -25,6 +26,20 @@ bool printGridSeries(AppContext &ctx, int count, const std::function<void(int, P
     {
         PrtOp dialog(ctx, first, parent);
         dialog.exec();
+    }
+    if (ctx.DlgOk == 2) {
+        // A sheet per table in one book.
+        QList<PrintJob> jobs;
+        for (int i = 0; i < count; ++i) {
+            PrintJob job;
+            if (i == 0)
+                job = first;
+            else
+                shape(i, job);
+            fill(i, job);
+            jobs << job;
+        }
+        return saveSpreadsheet(ctx, jobs, parent);
     }
     if (ctx.DlgOk != 1)
         return false;

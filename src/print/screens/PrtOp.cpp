@@ -219,6 +219,10 @@ void PrtOp::buildUi()
     auto *print = new QPushButton(u"印刷"_s, this);
     print->setObjectName(u"Command3D2"_s);
     bottom->addWidget(print);
+    auto *excel = m_excel = new QPushButton(u"Excelに出力(&X)"_s, this);
+    excel->setObjectName(u"ExcelOut"_s);
+    excel->setToolTip(u"表を印刷と同じ形で Excel ファイル (.xlsx) に書き出します"_s);
+    bottom->addWidget(excel);
     auto *cancel = new QPushButton(u"中止/終了"_s, this);
     cancel->setObjectName(u"Command3D3"_s);
     bottom->addWidget(cancel);
@@ -291,6 +295,7 @@ void PrtOp::buildUi()
         m_date->setVisible(on);
     });
     connect(print, &QPushButton::clicked, this, &PrtOp::confirm);
+    connect(excel, &QPushButton::clicked, this, &PrtOp::confirmExcel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -531,6 +536,19 @@ void PrtOp::confirm()
     accept();
 }
 
+namespace {
+
+// The file name a title suggests: its first line, without what a file name cannot hold.
+QString fileNameOfTitle(const QString &title, const QString &fallback)
+{
+    QString name = title.section(u'\n', 0, 0).trimmed();
+    static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|]"_s);
+    name.replace(unsafe, u"_"_s);
+    return name.isEmpty() ? fallback : name;
+}
+
+} // namespace
+
 bool PrtOp::askPdfFile()
 {
     PrintSettings &s = m_ctx.print;
@@ -538,11 +556,7 @@ bool PrtOp::askPdfFile()
         s.PdfFile = s.PresetPdfFile;
         return true;
     }
-    QString name = m_title->currentText().section(u'\n', 0, 0).trimmed();
-    static const QRegularExpression unsafe(u"[\\\\/:*?\"<>|]"_s);
-    name.replace(unsafe, u"_"_s);
-    if (name.isEmpty())
-        name = u"印刷"_s;
+    const QString name = fileNameOfTitle(m_title->currentText(), u"印刷"_s);
     const QString folder =
         s.PdfFile.isEmpty() ? QDir::homePath() : QFileInfo(s.PdfFile).absolutePath();
     QString file = QFileDialog::getSaveFileName(
@@ -552,6 +566,41 @@ bool PrtOp::askPdfFile()
     if (!file.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         file += u".pdf"_s;
     s.PdfFile = file;
+    return true;
+}
+
+void PrtOp::setExcelOffered(bool offered)
+{
+    m_excel->setVisible(offered);
+}
+
+void PrtOp::confirmExcel()
+{
+    if (!askXlsxFile())
+        return;
+    m_job.PrintTitle = m_title->currentText();
+    m_ctx.DlgOk = 2;
+    accept();
+}
+
+bool PrtOp::askXlsxFile()
+{
+    PrintSettings &s = m_ctx.print;
+    if (!s.PresetXlsxFile.isEmpty()) {
+        s.XlsxFile = s.PresetXlsxFile;
+        return true;
+    }
+    const QString name = fileNameOfTitle(m_title->currentText(), u"一覧"_s);
+    const QString folder =
+        s.XlsxFile.isEmpty() ? QDir::homePath() : QFileInfo(s.XlsxFile).absolutePath();
+    QString file = QFileDialog::getSaveFileName(this, u"Excelに出力"_s,
+                                                QDir(folder).filePath(name + u".xlsx"_s),
+                                                u"Excel ブック (*.xlsx)"_s);
+    if (file.isEmpty())
+        return false;
+    if (!file.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+        file += u".xlsx"_s;
+    s.XlsxFile = file;
     return true;
 }
 

@@ -23,7 +23,8 @@ class PrintPreviewBox;
 
 // "印刷設定": the print settings dialog every print command opens before printing. Edits the
 // run's print settings and the job's title, previews where the table lands and how many pages
-// it takes, and confirms. DlgOk is 1 when it ended with "印刷". Opening it empties the job's
+// it takes, and confirms. DlgOk is 1 when it ended with "印刷", 2 with "Excelに出力" (the
+// table then goes to the spreadsheet file of the settings). Opening it empties the job's
 // texts and rules; confirming sets the thick rule under the heading.
 class PrtOp : public QDialog
 {
@@ -38,6 +39,8 @@ public:
     const PreviewShape &preview() const { return m_preview; }
 
     void done(int result) override;
+    // For pages that are no table (answer-sheet covers): no "Excelに出力".
+    void setExcelOffered(bool offered);
 
 private:
     void buildUi();
@@ -53,6 +56,9 @@ private:
     // false (and told) when it cannot.
     bool shrinkToWidth();
     bool askPdfFile();
+    // "Excelに出力": the file asked for, the title taken, DlgOk 2.
+    void confirmExcel();
+    bool askXlsxFile();
     QMessageBox::StandardButton message(const QString &text, QMessageBox::Icon icon, bool okCancel);
 
     AppContext &m_ctx;
@@ -78,6 +84,7 @@ private:
     QComboBox *m_copies = nullptr;      // Combo8
     PrintPreviewBox *m_previewBox = nullptr;
     QLabel *m_pages = nullptr;
+    QPushButton *m_excel = nullptr;
     QLabel *m_widthWarning = nullptr;
     QPushButton *m_fitWidth = nullptr;
     QCheckBox *m_dateInsert = nullptr; // Check1

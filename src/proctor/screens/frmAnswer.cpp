@@ -394,6 +394,7 @@ bool frmAnswer::printCovers()
     preview.PrintColWidth = {60, 0};
     {
         PrtOp dialog(m_ctx, preview, this);
+        dialog.setExcelOffered(false); // covers are pages, not a table
         dialog.exec();
     }
     if (m_ctx.DlgOk != 1)
