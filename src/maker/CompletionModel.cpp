@@ -1,8 +1,8 @@
 #include "maker/CompletionModel.h"
 
 #include "board/LessonCodes.h"
-#include "data/TextUtil.h"
 #include "board/SchoolRecords.h"
+#include "data/TextUtil.h"
 #include "maker/MakerWorkspace.h"
 
 #include <algorithm>
@@ -75,8 +75,7 @@ QString Model::roomText(int room) const
 
 QString Model::slotText(int s) const
 {
-    return m_work.timetable().dayHeading(dayOfSlot(s)) + QString::number(periodOfSlot(s)) +
-           u"限"_s;
+    return m_work.timetable().dayHeading(dayOfSlot(s)) + QString::number(periodOfSlot(s)) + u"限"_s;
 }
 
 int Model::entryOf(const StaffMember &staff, const QString &code, const QString &label) const

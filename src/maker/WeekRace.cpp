@@ -20,7 +20,7 @@ const WeekSearch *WeekRace::run(Model &model)
     WeekSearch &own = m_own;
     WeekSearch &helper = m_helper;
     WeekSearch &left = m_left;
-        Model helperModel = model; // its own variables
+    Model helperModel = model; // its own variables
     // The earlier steps leave most lessons unplaced only on a school whose teachers have
     // little time to spare (elsewhere they place five in six). There the search that keeps
     // their placements gives up, and the one that starts afresh starts at once beside it; a

@@ -262,10 +262,9 @@ int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *
 
 } // namespace
 
-WeekSearch searchWeek(
-    Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
-    const std::function<void(const WeekSearch &)> &ended, Start start,
-    const std::function<void()> &startingOver)
+WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
+                      const std::function<void(const WeekSearch &)> &ended, Start start,
+                      const std::function<void()> &startingOver)
 {
     WeekSearch out;
     if (searchOnce(model, dayRules, budget, shown, ended, start, out) == kKeepingGaveUp) {

@@ -22,10 +22,8 @@ enum class Start
     Over,      // not at all, after a search that kept them gave up: otherwise as Keeping
 };
 
-
 // The starts (indices into Unit::starts) each unit has in an answer.
 using Answer = std::vector<std::vector<std::size_t>>;
-
 
 // One search of the week under the given day rules, from the earlier placements.
 struct WeekSearch
