@@ -8,10 +8,11 @@ bool Encoder::flush(CaDiCaL::Terminator *abort)
 {
     m_solver.reserve(m_vars);
     constexpr std::size_t kBetweenChecks = 1 << 14;
-    for (std::size_t i = 0; i < m_clauses.size(); ++i) {
-        if (abort && i % kBetweenChecks == 0 && abort->terminate())
+    std::size_t i = 0;
+    for (const int lit : m_clauses) {
+        if (abort && i++ % kBetweenChecks == 0 && abort->terminate())
             return false;
-        m_solver.add(m_clauses[i]);
+        m_solver.add(lit);
     }
     m_clauses.clear();
     m_clauses.shrink_to_fit();

@@ -3,6 +3,7 @@
 #include <cadical.hpp>
 
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
 #include <vector>
 
@@ -49,7 +50,9 @@ private:
 
     CaDiCaL::Solver &m_solver;
     int m_vars = 0;
-    std::vector<int> m_clauses;
+    // A deque: the clauses of a large school run to millions of literals, and a vector would
+    // copy them each time it grows.
+    std::deque<int> m_clauses;
 };
 
 } // namespace soranowa::completion
