@@ -34,7 +34,8 @@ int runSample(const Invocation &inv)
     const QString presetName = inv.option(u"preset"_s, u"medium"_s);
     const auto preset = samplePresetFromName(presetName);
     if (!preset) {
-        inv.err << u"--preset は small, medium, large のどれかです: "_s << presetName << u'\n';
+        inv.err << u"--preset は small, medium, large, hard のどれかです: "_s << presetName
+                << u'\n';
         return 2;
     }
     options.preset = *preset;
@@ -93,7 +94,7 @@ int runSample(const Invocation &inv)
 
 const Registrar sampleCommand(
     {u"sample"_s, u"write a synthetic demo school into the program folder"_s,
-     u"soranowa-cli [--prog-dir DIR] sample [--preset small|medium|large] [--seed N]\n"
+     u"soranowa-cli [--prog-dir DIR] sample [--preset small|medium|large|hard] [--seed N]\n"
      u"                                     [--solution FILE] [--tight] [--force]\n\n"
      u"Writes an invented senior high school into the program folder: the settings file "
      u"(ケルノバ.ini, with the program folder as data folder; the passwords are kept), the club "
@@ -114,7 +115,10 @@ const Registrar sampleCommand(
      u"the data can always be timetabled.\n\n"
      u"Options:\n"
      u"  --preset NAME    small (3 grades x 4 classes, about 35 staff), medium (3 x 8, about "
-     u"60-70 staff, the default) or large (3 x 12, at most 100 staff)\n"
+     u"60-70 staff, the default), large (3 x 12, at most 100 staff) or hard (as large, with "
+     u"the main English subject of each pair of classes taught by level in groups, "
+     u"more part-time lecturers and a third of the full-time teachers with 4-12 closed "
+     u"periods)\n"
      u"  --seed N         a number from 0 up; the same preset and seed give the same school "
      u"(default 1)\n"
      u"  --solution FILE  also write the planted timetable in Table.Dat format (492-byte "

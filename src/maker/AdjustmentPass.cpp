@@ -1,6 +1,7 @@
 #include "maker/AdjustmentPass.h"
 
 #include "board/LessonCodes.h"
+#include "board/MoveOrder.h"
 #include "board/SlotRules.h"
 #include "maker/MakerWorkspace.h"
 #include "maker/PendingWeeks.h"
@@ -191,7 +192,7 @@ QString AdjustmentPass::periodFree(const FailureRow &row, int teacher, int e)
         const MoveSearchResult search = personal.KomaSerch();
         const int source = slotIndex(b, j);
         const TableSlot moving = s.timetable().slot(teacher, source);
-        for (const Candidate &c : List4(personal, search)) {
+        for (const OrderedMove &c : orderMoves(personal, search)) {
             if (c.day == b || c.partner == 0)
                 continue;
             const int target = slotIndex(c.day, c.period);
@@ -226,10 +227,10 @@ QString AdjustmentPass::periodTeaching(const FailureRow &row, int teacher, int e
     const QString label = slotLabelOf(row.subject);
     const TableSlot cur = s.timetable().slot(teacher, e);
     const MoveSearchResult search = personal.KomaSerch();
-    const QList<Candidate> candidates = List4(personal, search);
+    const QList<OrderedMove> candidates = orderMoves(personal, search);
     if (!candidates.isEmpty() && candidates.first().partner < 1)
         return {};
-    for (const Candidate &c : candidates) {
+    for (const OrderedMove &c : candidates) {
         if (c.partner < 1)
             continue;
         const int target = slotIndex(c.day, c.period);
@@ -278,23 +279,6 @@ void AdjustmentPass::commit(PendingWeeks &pending)
     if (!pending.commit())
         throw MakerWriteError{pending.lastError()};
     m_work.markTableChanged();
-}
-
-QList<AdjustmentPass::Candidate> AdjustmentPass::List4(const PersonalTimetable &personal,
-                                                       const MoveSearchResult &search)
-{
-    QList<Candidate> items;
-    for (const MoveCandidate &row : search.rows) {
-        QString pattern = personal.DayPattern(row.day);
-        pattern[row.period - 1] = u'1';
-        const QString key = QString::number((personal.DayCount(row.day) + 1) % 10) +
-                            QString::number(row.day) + pattern + QString::number(row.period) +
-                            rightNumber(row.partnerId, 3);
-        items.append({row.day, row.period, row.partnerId, key});
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.key < b.key; });
-    return items;
 }
 
 } // namespace soranowa

@@ -29,19 +29,6 @@ public:
     // One round over the rows not yet placed at the next search level; sets NokoriKoma.
     void KomaChousei();
 
-    // One candidate of the move search, as the sorted list List4 orders them.
-    struct Candidate
-    {
-        int day = 0;
-        int period = 0;
-        int partner = 0; // staff number of the teacher whose lesson changes places
-        QString key;     // the 14-character List4 item
-    };
-    // The candidates of the last search: fewest lessons on the target day first, then the
-    // lowest day, then by pattern, period and partner.
-    static QList<Candidate> List4(const PersonalTimetable &personal,
-                                  const MoveSearchResult &search);
-
 private:
     struct Placement
     {

@@ -65,6 +65,8 @@ struct SubjectSpec
     int pool;
     int labRoom; // special room when the room has time for it, else the home room
     bool consecutive;
+    // In a school with level groups: taught to pairs of classes in three parallel lessons.
+    bool byLevel = false;
 };
 
 struct GradeCurriculum
@@ -86,7 +88,7 @@ std::array<GradeCurriculum, 4> curriculum()
         {u"化学"_s, 2, Kagaku, RoomChemistry, false},
         {u"生物"_s, 2, Seibutsu, RoomBiology, false},
         {u"保健"_s, 1, HealthByClass, 0, false},
-        {u"英Ⅰ"_s, 3, Eigo, 0, false},
+        {u"英Ⅰ"_s, 3, Eigo, 0, false, true},
         {u"OCⅠ"_s, 2, Eigo, 0, false},
         {u"情A"_s, 2, Jouhou, RoomComputer, true},
     };
@@ -98,15 +100,15 @@ std::array<GradeCurriculum, 4> curriculum()
         {u"数B"_s, 2, Suugaku, 0, false},
         {u"化学"_s, 2, Kagaku, RoomChemistry, false},
         {u"保健"_s, 1, HealthByClass, 0, false},
-        {u"英Ⅱ"_s, 4, Eigo, 0, false},
+        {u"英Ⅱ"_s, 4, Eigo, 0, false, true},
         {u"英W"_s, 2, Eigo, 0, false},
         {u"家基"_s, 2, Katei, RoomCooking, true},
     };
     c[2].flex = {1, 2};
     c[3].singles = {
-        {u"現国"_s, 3, Kokugo, 0, false}, {u"古典"_s, 3, Kokugo, 0, false},
-        {u"政経"_s, 2, Koumin, 0, false}, {u"数演"_s, 3, Suugaku, 0, false},
-        {u"英R"_s, 4, Eigo, 0, false},    {u"英W"_s, 2, Eigo, 0, false},
+        {u"現国"_s, 3, Kokugo, 0, false},    {u"古典"_s, 3, Kokugo, 0, false},
+        {u"政経"_s, 2, Koumin, 0, false},    {u"数演"_s, 3, Suugaku, 0, false},
+        {u"英R"_s, 4, Eigo, 0, false, true}, {u"英W"_s, 2, Eigo, 0, false},
         {u"現社"_s, 2, Koumin, 0, false},
     };
     c[3].flex = {4, 3};
@@ -128,8 +130,8 @@ int periodOf(int slot)
 class Planner
 {
 public:
-    Planner(int classesPerGrade, SeededRandom &rng, Plan &plan)
-        : m_n(classesPerGrade), m_rng(rng), m_plan(plan)
+    Planner(int classesPerGrade, SeededRandom &rng, Plan &plan, bool levelGroups)
+        : m_n(classesPerGrade), m_levelGroups(levelGroups), m_rng(rng), m_plan(plan)
     {
     }
 
@@ -177,6 +179,7 @@ private:
     void recordTimetable();
 
     int m_n;
+    bool m_levelGroups = false;
     SeededRandom &m_rng;
     Plan &m_plan;
     std::vector<int> m_week;                       // usable slots Monday..Friday
@@ -388,8 +391,23 @@ void Planner::buildSingles()
         std::vector<SubjectSpec> singles = plan[g].singles;
         for (int i = 0; i < extra; ++i)
             ++singles[plan[g].flex[i % plan[g].flex.size()]].units;
+        for (const SubjectSpec &single : singles) {
+            if (!m_levelGroups || !single.byLevel)
+                continue;
+            for (int first = 1; first + 1 <= m_n; first += 2) {
+                const std::vector<int> classes{first, first + 1};
+                const int group =
+                    addGroup(g, single.subject, u"%1・%2組 習熟度別"_s.arg(first).arg(first + 1), 8,
+                             classes, single.units, false);
+                addGroupLesson(group, single.subject, single.pool, g * 100 + first);
+                addGroupLesson(group, single.subject, single.pool, g * 100 + first + 1);
+                addGroupLesson(group, single.subject, single.pool, 0);
+            }
+        }
         for (int c = 1; c <= m_n; ++c) {
             for (const SubjectSpec &single : singles) {
+                if (m_levelGroups && single.byLevel)
+                    continue;
                 Course course;
                 course.pool = single.pool == HealthByClass ? (c % 2 ? TaiikuMale : TaiikuFemale)
                                                            : single.pool;
@@ -485,7 +503,8 @@ void Planner::sharePool(int pool)
     bool pairs = false;
     for (int i : ids)
         pairs = pairs || (m_plan.courses[i].consecutive && m_plan.courses[i].group < 0);
-    int lecturerShare = demand >= 24 && m_rng.chance(0.3) ? m_rng.between(4, 10) : 0;
+    int lecturerShare =
+        demand >= 24 && m_rng.chance(m_levelGroups ? 0.5 : 0.3) ? m_rng.between(4, 10) : 0;
     if (pairs)
         lecturerShare = 0;
     const int fullTimeDemand = demand - lecturerShare;
@@ -1121,9 +1140,9 @@ std::vector<int> Plan::weekSlots() const
     return times;
 }
 
-bool makePlan(int classesPerGrade, SeededRandom &rng, Plan *plan)
+bool makePlan(int classesPerGrade, SeededRandom &rng, Plan *plan, bool levelGroups)
 {
-    Planner planner(classesPerGrade, rng, *plan);
+    Planner planner(classesPerGrade, rng, *plan, levelGroups);
     return planner.run();
 }
 

@@ -87,6 +87,9 @@ struct Plan
 // Lays out the curriculum for classesPerGrade classes a grade, shares the lessons among
 // teachers and plants a timetable without conflicts. False when no timetable was found in
 // the allowed attempts (with the built-in curriculum this does not happen).
-bool makePlan(int classesPerGrade, SeededRandom &rng, Plan *plan);
+// `levelGroups` makes a hard school: each pair of classes learns its main English subject in
+// three parallel lessons by level (groups), and more subjects keep lessons for part-time
+// lecturers.
+bool makePlan(int classesPerGrade, SeededRandom &rng, Plan *plan, bool levelGroups = false);
 
 } // namespace soranowa::sample

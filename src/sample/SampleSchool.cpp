@@ -63,6 +63,9 @@ StaffShape staffShape(SamplePreset preset, SeededRandom &rng)
         return {1, 1, 1, rng.between(2, 3)};
     case SamplePreset::Medium:
         return {1, 2, rng.between(2, 3), rng.between(3, 4)};
+    case SamplePreset::Hard:
+        // Its many teachers leave room for few others within the 100 records.
+        return {1, 1, 1, 2};
     case SamplePreset::Large:
         break;
     }
@@ -186,7 +189,8 @@ void SchoolBuilder::makeStaff()
     // Office staff make up the numbers a school of the size has.
     const int minimum = m_preset == SamplePreset::Small    ? 30
                         : m_preset == SamplePreset::Medium ? 60
-                                                           : 80;
+                        : m_preset == SamplePreset::Large  ? 80
+                                                           : 0;
     const int clerks = std::max(shape.clerks, minimum - 1 - static_cast<int>(m_people.size()));
     for (int k = 0; k < clerks; ++k)
         add(JobClerk, 0, m_rng.chance(0.6) ? 2 : 1);
@@ -365,6 +369,7 @@ void SchoolBuilder::assignClubs()
         count = m_rng.between(24, 27);
         break;
     case SamplePreset::Large:
+    case SamplePreset::Hard:
         count = m_rng.between(27, 30);
         break;
     }
@@ -690,7 +695,10 @@ void SchoolBuilder::makeTimetables()
             fullTimers.push_back(p.id);
     }
     m_rng.shuffle(fullTimers);
-    const int withClosed = std::max(2, staffCount / 20);
+    // In the hard school a third of them, with four to twelve periods each.
+    const bool hard = m_preset == SamplePreset::Hard;
+    const int withClosed =
+        hard ? static_cast<int>(fullTimers.size()) / 3 : std::max(2, staffCount / 20);
     for (int k = 0; k < withClosed && k < static_cast<int>(fullTimers.size()); ++k) {
         std::vector<int> free;
         for (int s : week) {
@@ -698,7 +706,7 @@ void SchoolBuilder::makeTimetables()
                 free.push_back(s);
         }
         m_rng.shuffle(free);
-        const int count = m_rng.between(1, 2);
+        const int count = hard ? m_rng.between(4, 12) : m_rng.between(1, 2);
         for (int i = 0; i < count && i < static_cast<int>(free.size()); ++i)
             closeSlot(fullTimers[k], free[i], QString());
     }
@@ -750,6 +758,8 @@ std::optional<SamplePreset> samplePresetFromName(const QString &name)
         return SamplePreset::Medium;
     if (lower == u"large"_s)
         return SamplePreset::Large;
+    if (lower == u"hard"_s)
+        return SamplePreset::Hard;
     return std::nullopt;
 }
 
@@ -760,6 +770,8 @@ QString samplePresetName(SamplePreset preset)
         return u"small"_s;
     case SamplePreset::Medium:
         return u"medium"_s;
+    case SamplePreset::Hard:
+        return u"hard"_s;
     case SamplePreset::Large:
         break;
     }
@@ -774,6 +786,7 @@ int sampleClassesPerGrade(SamplePreset preset)
     case SamplePreset::Medium:
         return 8;
     case SamplePreset::Large:
+    case SamplePreset::Hard:
         break;
     }
     return 12;
@@ -786,7 +799,8 @@ bool generateSampleSchool(const SampleOptions &options, SampleSchool *school, QS
     // Each attempt continues the same random sequence, so the result depends on the seed alone.
     for (int attempt = 0; attempt < 10; ++attempt) {
         Plan plan;
-        if (!makePlan(sampleClassesPerGrade(options.preset), rng, &plan))
+        if (!makePlan(sampleClassesPerGrade(options.preset), rng, &plan,
+                      options.preset == SamplePreset::Hard))
             continue;
         SampleSchool result;
         SchoolBuilder builder(options.preset, rng, plan, result, options.tight);

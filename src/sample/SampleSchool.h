@@ -19,12 +19,15 @@ enum class SamplePreset
 {
     Small,
     Medium,
-    Large
+    Large,
+    // Large, with more groups (English by level, pairs of classes), more part-time lecturers and
+    // a third of the full-time teachers with several closed periods.
+    Hard
 };
 
 std::optional<SamplePreset> samplePresetFromName(const QString &name);
 QString samplePresetName(SamplePreset preset);
-// Classes of each grade: 4, 8 or 12.
+// Classes of each grade: 4, 8 or 12 (large and hard).
 int sampleClassesPerGrade(SamplePreset preset);
 
 struct SampleOptions

@@ -1,6 +1,7 @@
 #include "views/TimetableChecker.h"
 
 #include "board/LessonCodes.h"
+#include "board/MoveOrder.h"
 #include "board/PersonalTimetable.h"
 #include "board/SchoolRecords.h"
 #include "board/SlotRules.h"
@@ -98,34 +99,6 @@ int windows(const QString &pattern, const QString &run)
     for (qsizetype i = pattern.indexOf(run); i >= 0; i = pattern.indexOf(run, i + 1))
         ++n;
     return n;
-}
-
-// One item of the move search's candidates in the order the adjustment pass takes them:
-// fewest lessons on the target day first, then the lowest day, the pattern, the period and
-// the partner.
-struct Candidate
-{
-    int day = 0;
-    int period = 0;
-    int partner = 0;
-    QString key;
-};
-
-QList<Candidate> orderedCandidates(const PersonalTimetable &personal,
-                                   const MoveSearchResult &search)
-{
-    QList<Candidate> items;
-    for (const MoveCandidate &row : search.rows) {
-        QString pattern = personal.DayPattern(row.day);
-        pattern[row.period - 1] = u'1';
-        const QString key = QString::number((personal.DayCount(row.day) + 1) % 10) +
-                            QString::number(row.day) + pattern + QString::number(row.period) +
-                            QString::number(row.partnerId).right(3).rightJustified(3, u' ');
-        items.append({row.day, row.period, row.partnerId, key});
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.key < b.key; });
-    return items;
 }
 
 // The pairs of periods of a teacher's day in which the same class is taught twice. A class
@@ -530,11 +503,11 @@ struct TimetableChecker::Correction
         return true;
     }
 
-    QList<Candidate> search(int day, int period)
+    QList<OrderedMove> search(int day, int period)
     {
         personal.setCurrentCell(day, period);
         const MoveSearchResult found = personal.KomaSerch();
-        return orderedCandidates(personal, found);
+        return orderMoves(personal, found);
     }
 
     // One row of the list; its 処理 mark.
@@ -560,7 +533,7 @@ struct TimetableChecker::Correction
                 if (!teacher || personal.positionOfStaff(teacher) < 0)
                     continue;
                 showTeacher(teacher);
-                for (const Candidate &c : search(d, p)) {
+                for (const OrderedMove &c : search(d, p)) {
                     if (c.day == d || c.partner == 0)
                         continue;
                     if (exchange(row, teacher, c.partner, source, slotIndex(c.day, c.period),
@@ -582,7 +555,7 @@ struct TimetableChecker::Correction
             for (int m = 1; m <= 8; ++m) {
                 if (row.periods.value(m - 1) != u"o"_s)
                     continue;
-                for (const Candidate &c : search(d, m)) {
+                for (const OrderedMove &c : search(d, m)) {
                     if (c.day == d)
                         continue;
                     if (c.partner == 0)
@@ -599,7 +572,7 @@ struct TimetableChecker::Correction
 
         if (rule == FiveADay) {
             for (int k = 1; k <= timetable.periodCount(d); ++k) {
-                for (const Candidate &c : search(d, k)) {
+                for (const OrderedMove &c : search(d, k)) {
                     if (c.day == d || c.partner == 0)
                         continue;
                     if (exchange(row, teacher, c.partner, slotIndex(d, k),

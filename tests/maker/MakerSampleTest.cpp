@@ -114,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Medium, MakerOnSample,
                          testing::Values(SampleCase{SamplePreset::Medium, 1, 1},
                                          SampleCase{SamplePreset::Medium, 2, 2}),
                          caseName);
+// Many groups, lecturers on two or three days and teachers with closed periods.
+INSTANTIATE_TEST_SUITE_P(Hard, MakerOnSample, testing::Values(SampleCase{SamplePreset::Hard, 1, 1}),
+                         caseName);
 
 } // namespace
 

@@ -87,18 +87,22 @@ TEST_P(SampleSchoolTest, WrittenSchoolIsConsistentAndHasAConflictFreeTimetable)
         EXPECT_GE(staff, 80);
         EXPECT_LE(staff, 100);
         break;
+    case SamplePreset::Hard:
+        EXPECT_GE(staff, 75);
+        EXPECT_LE(staff, 100);
+        break;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PresetsAndSeeds, SampleSchoolTest,
-                         ::testing::Combine(::testing::Values(SamplePreset::Small,
-                                                              SamplePreset::Medium,
-                                                              SamplePreset::Large),
-                                            ::testing::Values(1u, 2u, 7u, 20250401u)),
-                         [](const auto &info) {
-                             return samplePresetName(std::get<0>(info.param)).toStdString() +
-                                    "_seed" + std::to_string(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PresetsAndSeeds, SampleSchoolTest,
+    ::testing::Combine(::testing::Values(SamplePreset::Small, SamplePreset::Medium,
+                                         SamplePreset::Large, SamplePreset::Hard),
+                       ::testing::Values(1u, 2u, 7u, 20250401u)),
+    [](const auto &info) {
+        return samplePresetName(std::get<0>(info.param)).toStdString() + "_seed" +
+               std::to_string(std::get<1>(info.param));
+    });
 
 // ---- texts survive the fixed-width Shift-JIS fields whole ----
 
@@ -130,7 +134,8 @@ template <typename Rec> QString unfit(const Rec &rec)
 
 TEST(SampleSchool, EveryTextFitsItsField)
 {
-    for (const SamplePreset preset : {SamplePreset::Small, SamplePreset::Large}) {
+    for (const SamplePreset preset :
+         {SamplePreset::Small, SamplePreset::Large, SamplePreset::Hard}) {
         SampleSchool school;
         ASSERT_TRUE(generateSampleSchool({preset, 3}, &school));
         for (const MasterRec &rec : school.staff)
