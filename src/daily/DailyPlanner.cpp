@@ -46,8 +46,8 @@ QString Proposal::text() const
     case ChangeKind::Cover:
     case ChangeKind::SelfStudy: {
         static const QStringList tiers{u"同じ科目"_s, u"クラス担当"_s, u"空き"_s};
-        return u"%1 %2 [%3] 今年度%4回 当日%5時間"_s.arg(changeKindName(kind), teacherName,
-                                                         tiers.value(tier))
+        return u"%1 %2 [%3] 今年度%4回 当日%5時間"_s
+            .arg(changeKindName(kind), teacherName, tiers.value(tier))
             .arg(covers)
             .arg(dayLoad);
     }
@@ -147,7 +147,8 @@ QString DailyPlanner::addAbsence(int staffId, const QList<int> &periods, const Q
     if (staffId < 1 || staffId > 100 || record == 0)
         return u"職員番号 %1 の先生は登録されていません。"_s.arg(staffId);
     if (!absenceReasons().contains(reason))
-        return u"理由は %1 のどれかを指定して下さい: %2"_s.arg(absenceReasons().join(u'・'), reason);
+        return u"理由は %1 のどれかを指定して下さい: %2"_s.arg(absenceReasons().join(u'・'),
+                                                               reason);
     if (reason == u"その他"_s && note.trimmed().isEmpty())
         return u"理由が「その他」のときは内容を入力して下さい。"_s;
     for (const QString &text : {reason, note}) {
@@ -335,11 +336,10 @@ QList<Proposal> DailyPlanner::coverProposals(const AffectedLesson &lesson) const
     });
     // Self-study needs no one of the subject: the fewest covers first, then the same draw.
     QList<Proposal> supervisors = covers;
-    std::stable_sort(supervisors.begin(), supervisors.end(),
-                     [&](const Proposal &a, const Proposal &b) {
-                         return std::pair(a.covers, draw[a.teacherId]) <
-                                std::pair(b.covers, draw[b.teacherId]);
-                     });
+    std::stable_sort(
+        supervisors.begin(), supervisors.end(), [&](const Proposal &a, const Proposal &b) {
+            return std::pair(a.covers, draw[a.teacherId]) < std::pair(b.covers, draw[b.teacherId]);
+        });
     for (int i = 0; i < supervisors.size() && i < m_options.selfStudyChoices; ++i) {
         Proposal p = supervisors[i];
         p.kind = ChangeKind::SelfStudy;
@@ -372,9 +372,8 @@ QString DailyPlanner::accept(const AffectedLesson &lesson, const Proposal &propo
         return u"%1限 %2 %3 の授業はもう変更が決まっています。"_s.arg(lesson.period)
             .arg(lesson.code, lesson.label);
     const QList<Proposal> now = proposals(lesson);
-    const bool stillPossible = std::any_of(now.begin(), now.end(), [&](const Proposal &p) {
-        return p.sameChoice(proposal);
-    });
+    const bool stillPossible = std::any_of(
+        now.begin(), now.end(), [&](const Proposal &p) { return p.sameChoice(proposal); });
     if (!stillPossible)
         return u"%1 は今は選べません (時間割や他の変更と重なります)。"_s.arg(proposal.text());
     m_book.changes.append(changeOf(lesson, proposal));
@@ -395,6 +394,8 @@ bool DailyPlanner::release(const AffectedLesson &lesson)
 bool DailyPlanner::save(const QString &description, const QString &origin, QString *error)
 {
     Transaction action(description, origin);
+    // Within a larger action (a command) the changes still name it.
+    action.describe(description);
     if (!m_book.save(m_ctx.dataDir(), error))
         return false;
     return action.commit(error);

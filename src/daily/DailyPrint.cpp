@@ -17,9 +17,10 @@ struct NoticeRow
 {
     int period = 0;
     QString classCode;
-    QString before;  // 山田 数Ⅰ
-    QString kind;    // 交換, 補欠, 自習, 未定
-    QString after;   // 鈴木 数Ⅰ, or 火3限へ
+    QString teacher; // whose lesson it was
+    QString subject;
+    QString kind;  // 交換, 補欠, 自習, 未定
+    QString after; // 鈴木 数Ⅰ, or 火3限へ
     QString reason;
 };
 
@@ -34,7 +35,7 @@ QList<NoticeRow> noticeRows(DailyPlanner &planner)
     QList<NoticeRow> rows;
     const DailyBook &book = planner.book();
     for (const AffectedLesson &l : planner.affected()) {
-        NoticeRow r{l.period, l.code, l.absentName + u' ' + l.label, u"未定"_s, {}, l.reason};
+        NoticeRow r{l.period, l.code, l.absentName, l.label, u"未定"_s, {}, l.reason};
         if (l.handled()) {
             const DailyChange &c = book.changes[l.change];
             r.kind = changeKindName(c.kind);
@@ -54,15 +55,16 @@ QList<NoticeRow> noticeRows(DailyPlanner &planner)
         if (c.kind != ChangeKind::Swap || c.otherDate != planner.date())
             continue;
         const QString absent = planner.staffName(c.absentId);
-        rows << NoticeRow{c.otherPeriod,
-                          c.code,
-                          planner.staffName(c.teacherId) + u' ' + c.otherLabel,
-                          u"交換"_s,
-                          u"%1 %2 (%3 %4限から)"_s.arg(absent, c.label, shortDate(c.date))
-                              .arg(c.period),
-                          planner.book().absence(c.date, c.absentId)
-                              ? planner.book().absence(c.date, c.absentId)->reasonText()
-                              : QString()};
+        rows << NoticeRow{
+            c.otherPeriod,
+            c.code,
+            planner.staffName(c.teacherId),
+            c.otherLabel,
+            u"交換"_s,
+            u"%1 %2 (%3 %4限から)"_s.arg(absent, c.label, shortDate(c.date)).arg(c.period),
+            planner.book().absence(c.date, c.absentId)
+                ? planner.book().absence(c.date, c.absentId)->reasonText()
+                : QString()};
     }
     std::stable_sort(rows.begin(), rows.end(), [](const NoticeRow &a, const NoticeRow &b) {
         return std::pair(a.period, a.classCode) < std::pair(b.period, b.classCode);
@@ -88,7 +90,8 @@ PrintJob staffNoticeJob(DailyPlanner &planner)
 {
     PrintJob job;
     job.PrintTitle = u"授業変更連絡\n"_s + DailyPlanner::dateText(planner.date());
-    setHeadings(job, {u"時限"_s, u"クラス"_s, u"元の授業"_s, u"変更"_s, u"担当・移動先"_s, u"理由"_s},
+    setHeadings(job,
+                {u"時限"_s, u"クラス"_s, u"元の授業"_s, u"変更"_s, u"担当・移動先"_s, u"理由"_s},
                 {4, 6, 18, 5, 30, 12});
     const QList<NoticeRow> rows = noticeRows(planner);
     job.LastRow = std::max<int>(1, int(rows.size()));
@@ -98,7 +101,7 @@ PrintJob staffNoticeJob(DailyPlanner &planner)
         ++r;
         job.setPrintCell(r, 0, row.period == lastPeriod ? QString() : QString::number(row.period));
         job.setPrintCell(r, 1, row.classCode);
-        job.setPrintCell(r, 2, row.before);
+        job.setPrintCell(r, 2, row.teacher + u' ' + row.subject);
         job.setPrintCell(r, 3, row.kind);
         job.setPrintCell(r, 4, row.after);
         job.setPrintCell(r, 5, row.reason);
@@ -129,7 +132,8 @@ QStringList changedClasses(DailyPlanner &planner)
 PrintJob classNoticeJob(DailyPlanner &planner, const QString &classCode)
 {
     PrintJob job;
-    job.PrintTitle = u"授業変更のお知らせ  %1\n"_s.arg(classCode) + DailyPlanner::dateText(planner.date());
+    job.PrintTitle =
+        u"授業変更のお知らせ  %1\n"_s.arg(classCode) + DailyPlanner::dateText(planner.date());
     setHeadings(job, {u"時限"_s, u"変更前"_s, u"変更後"_s}, {4, 20, 34});
     QList<NoticeRow> rows;
     for (const NoticeRow &row : noticeRows(planner)) {
@@ -141,8 +145,10 @@ PrintJob classNoticeJob(DailyPlanner &planner, const QString &classCode)
     for (const NoticeRow &row : rows) {
         ++r;
         job.setPrintCell(r, 0, QString::number(row.period));
-        job.setPrintCell(r, 1, row.before.section(u' ', 1) + u" ("_s + row.before.section(u' ', 0, 0) + u')');
-        job.setPrintCell(r, 2, row.kind == u"未定"_s ? u"未定 (追って連絡します)"_s : row.kind + u": "_s + row.after);
+        job.setPrintCell(r, 1, row.subject + u" ("_s + row.teacher + u')');
+        job.setPrintCell(r, 2,
+                         row.kind == u"未定"_s ? u"未定 (追って連絡します)"_s
+                                               : row.kind + u": "_s + row.after);
     }
     return job;
 }

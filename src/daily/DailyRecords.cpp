@@ -131,7 +131,7 @@ QString Absence::periodsText() const
         int last = p;
         while (last < 8 && periods[last + 1])
             ++last;
-        parts << (last > p + 1   ? QString::number(p) + u'-' + QString::number(last)
+        parts << (last > p + 1    ? QString::number(p) + u'-' + QString::number(last)
                   : last == p + 1 ? QString::number(p) + u',' + QString::number(last)
                                   : QString::number(p));
         p = last;
@@ -210,8 +210,8 @@ bool DailyBook::save(const QString &dataDir, QString *error) const
         QString mask;
         for (int p = 1; p <= 8; ++p)
             mask += a.periods[p] ? u'1' : u'0';
-        lines << QStringList{kAbsenceTag, dateText(a.date), QString::number(a.staffId), mask,
-                             field(a.reason), field(a.note)}
+        lines << QStringList{kAbsenceTag, dateText(a.date), QString::number(a.staffId),
+                             mask,        field(a.reason),  field(a.note)}
                      .join(u'\t');
     }
     for (const DailyChange &c : changes) {
@@ -309,9 +309,8 @@ std::array<int, 101> DailyBook::coverCounts(int year) const
 int DailyBook::clear(const QDate &date, int staffId)
 {
     const auto before = absences.size() + changes.size();
-    absences.removeIf([&](const Absence &a) {
-        return a.date == date && (staffId == 0 || a.staffId == staffId);
-    });
+    absences.removeIf(
+        [&](const Absence &a) { return a.date == date && (staffId == 0 || a.staffId == staffId); });
     changes.removeIf([&](const DailyChange &c) {
         return c.date == date && (staffId == 0 || c.absentId == staffId || c.teacherId == staffId);
     });

@@ -59,7 +59,10 @@ struct DailyChange
     int otherPeriod = 0;
     QString otherLabel;
 
-    bool touches(const QDate &d) const { return date == d || (kind == ChangeKind::Swap && otherDate == d); }
+    bool touches(const QDate &d) const
+    {
+        return date == d || (kind == ChangeKind::Swap && otherDate == d);
+    }
     bool countsAsCover() const { return kind != ChangeKind::Swap; }
 };
 

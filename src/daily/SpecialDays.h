@@ -16,8 +16,8 @@ class TimetableSource;
 
 struct SpecialDay
 {
-    QString name;   // the special timetable
-    int day = 0;    // its day 1..10
+    QString name;    // the special timetable
+    int day = 0;     // its day 1..10
     int periods = 0; // periods of that day
     std::shared_ptr<const TimetableSource> timetable;
 };
