@@ -1,7 +1,7 @@
 // changes: the daily changes of the timetable: absences, swaps, covers and self-study of a date.
 
-#include "cli/Command.h"
 #include "board/SchoolRecords.h"
+#include "cli/Command.h"
 #include "core/AppContext.h"
 #include "core/PrintSettings.h"
 #include "daily/DailyPlanner.h"
@@ -35,7 +35,7 @@ std::optional<QDate> changesDateOption(const Invocation &inv)
 }
 
 std::optional<int> changesIntOption(const Invocation &inv, const QString &name, int low, int high,
-                            int fallback)
+                                    int fallback)
 {
     const QString text = inv.option(name);
     if (text.isEmpty() && !inv.flag(name))
@@ -43,8 +43,9 @@ std::optional<int> changesIntOption(const Invocation &inv, const QString &name, 
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok || v < low || v > high) {
-        inv.err << u"--%1 には %2～%3 の数を指定して下さい: %4\n"_s.arg(name).arg(low).arg(high).arg(
-            text);
+        inv.err
+            << u"--%1 には %2～%3 の数を指定して下さい: %4\n"_s.arg(name).arg(low).arg(high).arg(
+                   text);
         return std::nullopt;
     }
     return v;
@@ -52,7 +53,7 @@ std::optional<int> changesIntOption(const Invocation &inv, const QString &name, 
 
 // The planner of the date, with the file read and the day checked.
 std::unique_ptr<DailyPlanner> openDailyPlanner(AppContext &ctx, const Invocation &inv,
-                                          Store::Access access, bool needsSchoolDay = true)
+                                               Store::Access access, bool needsSchoolDay = true)
 {
     const auto date = changesDateOption(inv);
     if (!date)
@@ -128,9 +129,9 @@ int changesAbsent(const Invocation &inv)
         return 1;
     }
     const Absence *a = planner->book().absence(planner->date(), *id);
-    const QString what = u"日課変更: %1 %2 %3 %4"_s.arg(planner->date().toString(u"yyyy-MM-dd"_s),
-                                                        planner->staffName(*id), a->reasonText(),
-                                                        a->periodsText());
+    const QString what =
+        u"日課変更: %1 %2 %3 %4"_s.arg(planner->date().toString(u"yyyy-MM-dd"_s),
+                                       planner->staffName(*id), a->reasonText(), a->periodsText());
     if (!planner->save(what, kOrigin, &error)) {
         inv.err << error << u'\n';
         return 1;
@@ -218,8 +219,8 @@ int changesAccept(const Invocation &inv)
             inv.err << problem << u'\n';
             return 1;
         }
-        done << u"%1限 %2 %3 → %4"_s.arg(lesson.period).arg(lesson.code, lesson.label,
-                                                             proposals[k].text());
+        done << u"%1限 %2 %3 → %4"_s.arg(lesson.period)
+                    .arg(lesson.code, lesson.label, proposals[k].text());
     }
     if (!found) {
         inv.err << u"その時限に不在の先生の授業はありません。\n"_s;
@@ -230,8 +231,8 @@ int changesAccept(const Invocation &inv)
         return 0;
     }
     QString error;
-    const QString what = u"日課変更: %1 %2 件決定"_s.arg(planner->date().toString(u"yyyy-MM-dd"_s))
-                             .arg(done.size());
+    const QString what =
+        u"日課変更: %1 %2 件決定"_s.arg(planner->date().toString(u"yyyy-MM-dd"_s)).arg(done.size());
     if (!planner->save(what, kOrigin, &error)) {
         inv.err << error << u'\n';
         return 1;
@@ -343,7 +344,8 @@ int changesCounts(const Invocation &inv)
     AppContext ctx;
     if (!openContext(ctx, inv, Store::Access::Read))
         return 1;
-    const auto year = changesIntOption(inv, u"year"_s, 1990, 2200, schoolYearOf(QDate::currentDate()));
+    const auto year =
+        changesIntOption(inv, u"year"_s, 1990, 2200, schoolYearOf(QDate::currentDate()));
     if (!year)
         return 2;
     DailyBook book;
@@ -358,7 +360,8 @@ int changesCounts(const Invocation &inv)
         return printChangeJobs(inv, {coverCountsJob(counts)}, file) ? 0 : 1;
     inv.out << *year << u"年度\n番号\t氏名\t補欠・自習\t不在日数\n"_s;
     for (const CoverCountRow &r : counts.rows)
-        inv.out << r.staffId << u'\t' << r.name << u'\t' << r.covers << u'\t' << r.absences << u'\n';
+        inv.out << r.staffId << u'\t' << r.name << u'\t' << r.covers << u'\t' << r.absences
+                << u'\n';
     inv.out << u"最多 "_s << counts.largest << u" 回  最少 "_s << counts.smallest << u" 回  差 "_s
             << counts.spread() << u" 回\n"_s;
     return 0;
@@ -371,17 +374,28 @@ int runChanges(const Invocation &inv)
     static bool filled = false;
     if (!filled) {
         filled = true;
-        subs.add({u"absent"_s, u"--id N [--periods 1-4] --reason 出張|年休|病休|研修|その他 [--note T]"_s,
-                  {}, changesAbsent});
-        subs.add({u"propose"_s, u"the lessons to change and their ranked proposals"_s, {},
+        subs.add({u"absent"_s,
+                  u"--id N [--periods 1-4] --reason 出張|年休|病休|研修|その他 [--note T]"_s,
+                  {},
+                  changesAbsent});
+        subs.add({u"propose"_s,
+                  u"the lessons to change and their ranked proposals"_s,
+                  {},
                   changesPropose});
-        subs.add({u"accept"_s, u"--all-first | --period P --id N [--choice K]"_s, {}, changesAccept});
+        subs.add(
+            {u"accept"_s, u"--all-first | --period P --id N [--choice K]"_s, {}, changesAccept});
         subs.add({u"list"_s, u"the absences and changes of the date"_s, {}, changesList});
-        subs.add({u"clear"_s, u"[--id N]: remove the date's records (of one teacher)"_s, {},
+        subs.add({u"clear"_s,
+                  u"[--id N]: remove the date's records (of one teacher)"_s,
+                  {},
                   changesClear});
-        subs.add({u"notice"_s, u"--pdf F [--classes | --classes-only]: print the notices"_s, {},
+        subs.add({u"notice"_s,
+                  u"--pdf F [--classes | --classes-only]: print the notices"_s,
+                  {},
                   changesNotice});
-        subs.add({u"counts"_s, u"[--year Y] [--pdf F]: covers per teacher in a school year"_s, {},
+        subs.add({u"counts"_s,
+                  u"[--year Y] [--pdf F]: covers per teacher in a school year"_s,
+                  {},
                   changesCounts});
     }
     return subs.run(inv);
