@@ -1,5 +1,5 @@
-#include "board/TokuhenTimetable.h"
 #include "daily/DailyPlanner.h"
+#include "board/TokuhenTimetable.h"
 #include "daily/DailyPrint.h"
 #include "data/RecordFile.h"
 #include "special/Tokuhen.h"
@@ -82,9 +82,9 @@ TEST(DailyAbsenceTest, LessonsOfTheAwayPeriodsAreListedMeetingsAndOtherPeriodsAr
         QList<int> periods;
         QList<int> listed;
     } cases[] = {
-        {{}, {1, 3}},     // the whole day: both lessons, not the meeting
-        {{2, 3}, {3}},    // periods 2-3: the meeting is no lesson
-        {{4, 5, 6}, {}},  // no lesson in those periods
+        {{}, {1, 3}},    // the whole day: both lessons, not the meeting
+        {{2, 3}, {3}},   // periods 2-3: the meeting is no lesson
+        {{4, 5, 6}, {}}, // no lesson in those periods
     };
     for (const auto &c : cases) {
         auto p = s.planner(kMonday);
@@ -103,7 +103,10 @@ TEST(DailyAbsenceTest, LessonsOfTheAwayPeriodsAreListedMeetingsAndOtherPeriodsAr
 TEST(DailyAbsenceTest, GroupLessonShowsEveryTeacherAndIsCoveredByNoneOfThem)
 {
     DailySchool s;
-    s.school.group(u"1-A"_s, u"選択"_s, 1).classes({1, 2}).lesson(1, u"音楽"_s).lesson(3, u"美術"_s);
+    s.school.group(u"1-A"_s, u"選択"_s, 1)
+        .classes({1, 2})
+        .lesson(1, u"音楽"_s)
+        .lesson(3, u"美術"_s);
     s.school.placeGroup(u"1-A"_s, 1, 4);
     s.school.store();
     auto p = s.planner(kMonday);
@@ -130,14 +133,14 @@ TEST(DailyAbsenceTest, RefusalsLeaveTheBookAsItWas)
         QString note;
         QString mentions;
     } cases[] = {
-        {QDate(2027, 1, 17), 1, {}, u"出張"_s, {}, u"授業のない日"_s},      // Sunday
-        {QDate(2027, 1, 11), 1, {}, u"出張"_s, {}, u"成人の日"_s},          // a holiday
-        {QDate(2027, 1, 16), 1, {}, u"出張"_s, {}, u"授業のない日"_s},      // no Saturday lessons
-        {kMonday, 42, {}, u"出張"_s, {}, u"職員番号 42"_s},                 // nobody
-        {kMonday, 1, {7}, u"出張"_s, {}, u"6 時限まで"_s},                  // beyond the day
-        {kMonday, 1, {}, u"旅行"_s, {}, u"理由"_s},                         // unknown reason
-        {kMonday, 1, {}, u"その他"_s, {}, u"内容を入力"_s},                 // その他 needs words
-        {kMonday, 1, {}, u"その他"_s, u"😀"_s, u"😀"_s},                    // not storable
+        {QDate(2027, 1, 17), 1, {}, u"出張"_s, {}, u"授業のない日"_s}, // Sunday
+        {QDate(2027, 1, 11), 1, {}, u"出張"_s, {}, u"成人の日"_s},     // a holiday
+        {QDate(2027, 1, 16), 1, {}, u"出張"_s, {}, u"授業のない日"_s}, // no Saturday lessons
+        {kMonday, 42, {}, u"出張"_s, {}, u"職員番号 42"_s},            // nobody
+        {kMonday, 1, {7}, u"出張"_s, {}, u"6 時限まで"_s},             // beyond the day
+        {kMonday, 1, {}, u"旅行"_s, {}, u"理由"_s},                    // unknown reason
+        {kMonday, 1, {}, u"その他"_s, {}, u"内容を入力"_s},            // その他 needs words
+        {kMonday, 1, {}, u"その他"_s, u"😀"_s, u"😀"_s},                 // not storable
     };
     for (const auto &c : cases) {
         auto p = s.planner(c.date);
@@ -203,8 +206,8 @@ TEST(DailyProposalTest, SwapIsOfferedWhereTheMoveSearchAllowsIt)
         {"the partner's Wednesday lesson changes places", [](TestSchool &) {}, kMonday, true},
         {"the absent teacher would meet 1-1 twice on Wednesday",
          [](TestSchool &t) { t.place(1, 3, 3, u"1-1"_s); }, kMonday, false},
-        {"the partner is busy on Monday 1",
-         [](TestSchool &t) { t.meeting(2, 1, 1, u"学年会"_s); }, kMonday, false},
+        {"the partner is busy on Monday 1", [](TestSchool &t) { t.meeting(2, 1, 1, u"学年会"_s); },
+         kMonday, false},
         {"Wednesday is away too", [](TestSchool &) {}, kWednesday, false},
     };
     for (const auto &c : cases) {
