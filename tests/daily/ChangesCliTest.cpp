@@ -62,11 +62,12 @@ TEST(ChangesCliTest, AbsentProposeAcceptListNoticeAndUndo)
 
     r = runCli(s.dir(), {u"changes"_s, u"list"_s, u"--date"_s, u"2027-01-20"_s});
     ASSERT_EQ(r.status, 0);
-    EXPECT_TRUE(r.out.contains(u"交換\t2027-01-18\t1限\t1-1\t数Ⅰ\t青木 → 井上"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"交換\t2027-01-18\t1限\t1-1\t数Ⅰ\t青木 → 井上"_s))
+        << r.out.toStdString();
 
     const QString pdf = s.dir() + u"notice.pdf"_s;
-    r = runCli(s.dir(), {u"changes"_s, u"notice"_s, u"--date"_s, date, u"--pdf"_s, pdf,
-                         u"--classes"_s});
+    r = runCli(s.dir(),
+               {u"changes"_s, u"notice"_s, u"--date"_s, date, u"--pdf"_s, pdf, u"--classes"_s});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"2 ページ"_s)) << r.out.toStdString(); // staff room + 1-1
     EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF"));

@@ -7,6 +7,7 @@
 #include "calendar/screens/CalendarPanel.h"
 #include "core/AppContext.h"
 #include "core/PrintSettings.h"
+#include "daily/screens/frmDaily.h"
 #include "data/TextFiles.h"
 #include "proctor/screens/frmKantoku.h"
 #include "staff/screens/frmPerson.h"
@@ -45,6 +46,8 @@ const ButtonSpec kButtons[] = {
     {u"jikan"_s, u"時間割"_s, u'J', u"時間割の作成"_s, QStyle::SP_FileDialogListView},
     {u"tokuhen"_s, u"特編時間割"_s, u'T', QString(), QStyle::SP_FileDialogContentsView},
     {u"kantoku"_s, u"考査監督"_s, u'K', u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
+    {u"daily"_s, u"日課変更"_s, u'D', u"その日の授業の交換・補欠を決めます"_s,
+     QStyle::SP_FileDialogNewFolder},
     {u"history"_s, u"変更履歴"_s, u'H', u"変更の履歴を見て、元に戻します"_s,
      QStyle::SP_BrowserReload},
     {u"end"_s, u"終了"_s, u'X', QString(), QStyle::SP_DialogCloseButton},
@@ -82,6 +85,7 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_openers[u"kantoku"_s] = [this] { openProctoring(); };
     m_openers[u"end"_s] = [this] { close(); };
     m_openers[u"history"_s] = [this] { openHistory(); };
+    m_openers[u"daily"_s] = [this] { openDaily(); };
 
     buildToolbar();
     buildTabs();
@@ -100,6 +104,15 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
 frmStart::~frmStart()
 {
     m_ctx.store.setWriteErrorHandler({});
+}
+
+void frmStart::openDaily()
+{
+    if (!m_daily)
+        m_daily = new frmDaily(m_ctx, this);
+    m_daily->show();
+    m_daily->raise();
+    m_daily->activateWindow();
 }
 
 void frmStart::openHistory()
@@ -312,7 +325,7 @@ void frmStart::refreshButtons()
         bool enabled = built;
         if (key == u"code"_s)
             enabled = enabled && m_ctx.AdminMode != 0;
-        else if (key == u"jikan"_s || key == u"tokuhen"_s)
+        else if (key == u"jikan"_s || key == u"tokuhen"_s || key == u"daily"_s)
             enabled = enabled && hasStaff;
         action->setEnabled(enabled);
         // A greyed button of a work area that is not there yet must not look like a rule.
