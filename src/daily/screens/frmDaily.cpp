@@ -6,6 +6,7 @@
 #include "daily/DailyPrint.h"
 #include "print/screens/PrintGrid.h"
 #include "print/screens/PrintSeries.h"
+#include "ui/screens/DataProtection.h"
 #include "ui/screens/UndoMenu.h"
 
 #include <QCalendarWidget>
@@ -51,6 +52,7 @@ frmDaily::frmDaily(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     buildWidgets();
     buildMenus();
     connect(&m_ctx, &AppContext::historyMoved, this, [this] { reload(); });
+    connect(&m_ctx, &AppContext::editEnabledChanged, this, [this] { reload(); });
     resize(1100, 680);
     QDate start = QDate::currentDate();
     showDate(start);
@@ -174,14 +176,15 @@ void frmDaily::buildWidgets()
     connect(m_typed, &QLineEdit::returnPressed, this, [this] { acceptTypedTeacher(); });
     connect(m_release, &QPushButton::clicked, this, [this] { releaseChange(); });
     connect(m_lessonTable, &QTableWidget::currentCellChanged, this, [this] { fillProposals(); });
-    connect(m_proposalList, &QListWidget::itemActivated, this, [this] {
-        acceptProposal(m_lessonTable->currentRow(), m_proposalList->currentRow());
-    });
+    connect(m_proposalList, &QListWidget::itemActivated, this,
+            [this] { acceptProposal(m_lessonTable->currentRow(), m_proposalList->currentRow()); });
     connect(m_limit, &QSpinBox::valueChanged, this, [this] { reload(); });
 }
 
 void frmDaily::buildMenus()
 {
+    auto *file = menuBar()->addMenu(u"ファイル(&F)"_s);
+    new DataProtection(m_ctx, file, this);
     auto *edit = menuBar()->addMenu(u"編集(&E)"_s);
     new UndoMenu(m_ctx, edit, this, [this] { reload(); });
     auto *print = menuBar()->addMenu(u"印刷(&P)"_s);
@@ -266,10 +269,14 @@ void frmDaily::reload()
     for (const QString &w : m_planner->book().warnings)
         statusBar()->showMessage(w, 10000);
 
-    const bool schoolDay = problem.isEmpty() && !m_ctx.readOnly();
-    for (QWidget *w : std::initializer_list<QWidget *>{m_teacher, m_periods, m_reason, m_note,
-                                                       m_add, m_removeAbsence, m_typed,
-                                                       m_typedButton, m_release})
+    // Decisions are data like any other: data protection and a folder open for reading keep
+    // them as they are.
+    const bool schoolDay = problem.isEmpty() && !m_ctx.readOnly() && m_ctx.editEnabled();
+    if (problem.isEmpty() && !m_ctx.editEnabled())
+        info << u"データ保護中です (ファイル → データ保護の解除)。"_s;
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_teacher, m_periods, m_reason, m_note, m_add,
+                                          m_removeAbsence, m_typed, m_typedButton, m_release})
         w->setEnabled(schoolDay);
     fillAbsences();
     fillLessons();
@@ -279,8 +286,8 @@ void frmDaily::fillAbsences()
 {
     m_absences->clear();
     for (const Absence &a : m_planner->book().absencesOn(m_date)) {
-        auto *item = new QListWidgetItem(u"%1  %2  %3"_s.arg(m_planner->staffName(a.staffId),
-                                                             a.reasonText(), a.periodsText()));
+        auto *item = new QListWidgetItem(
+            u"%1  %2  %3"_s.arg(m_planner->staffName(a.staffId), a.reasonText(), a.periodsText()));
         item->setData(Qt::UserRole, a.staffId);
         m_absences->addItem(item);
     }
@@ -306,8 +313,8 @@ void frmDaily::fillLessons()
         QString teacher = l.absentName;
         if (l.group)
             teacher += u" 他(同時展開)"_s;
-        const QStringList cells{QString::number(l.period), l.code, l.label, teacher, l.reason,
-                                change};
+        const QStringList cells{
+            QString::number(l.period), l.code, l.label, teacher, l.reason, change};
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (!l.handled())
@@ -369,6 +376,8 @@ void frmDaily::showError(const QString &message)
 
 bool frmDaily::addAbsence()
 {
+    if (!m_add->isEnabled())
+        return false;
     const int id = m_teacher->currentData().toInt();
     QString error;
     const QList<int> periods = DailyPlanner::parsePeriods(m_periods->text(), &error);
@@ -414,6 +423,8 @@ bool frmDaily::removeAbsence()
 
 bool frmDaily::acceptProposal(int lessonRow, int proposalRow)
 {
+    if (!m_add->isEnabled())
+        return false;
     if (lessonRow < 0 || lessonRow >= m_lessons.size() || proposalRow < 0 ||
         proposalRow >= m_proposals.size())
         return false;
@@ -456,8 +467,9 @@ bool frmDaily::acceptTypedTeacher()
             return acceptProposal(m_lessonTable->currentRow(), i);
         }
     }
-    showError(u"「%1」の先生はこの時間の補欠に入れません (不在、授業中、1日の上限、または職員にいません)。"_s
-                  .arg(typed));
+    showError(
+        u"「%1」の先生はこの時間の補欠に入れません (不在、授業中、1日の上限、または職員にいません)。"_s
+            .arg(typed));
     return false;
 }
 
@@ -497,7 +509,8 @@ void frmDaily::printStaffNotice()
 {
     PrintJob job = staffNoticeJob(*m_planner);
     const PrintJob filled = job;
-    printGrid(m_ctx, job, [&](PrintJob &j) { j = filled; }, this);
+    printGrid(
+        m_ctx, job, [&](PrintJob &j) { j = filled; }, this);
 }
 
 void frmDaily::printClassNotices()
@@ -516,7 +529,8 @@ void frmDaily::printCoverCounts()
     SchoolRecords &school = m_planner->school();
     PrintJob job = coverCountsJob(coverCounts(school, m_planner->book(), schoolYearOf(m_date)));
     const PrintJob filled = job;
-    printGrid(m_ctx, job, [&](PrintJob &j) { j = filled; }, this);
+    printGrid(
+        m_ctx, job, [&](PrintJob &j) { j = filled; }, this);
 }
 
 } // namespace soranowa
