@@ -10,6 +10,7 @@
 #include "data/Transaction.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,8 +47,8 @@ QString Proposal::text() const
     case ChangeKind::Cover:
     case ChangeKind::SelfStudy: {
         static const QStringList tiers{u"同じ科目"_s, u"クラス担当"_s, u"空き"_s};
-        return u"%1 %2 [%3] 今年度%4回 当日%5時間"_s
-            .arg(changeKindName(kind), teacherName, tiers.value(tier))
+        const QString why = homeroom && tier == 0 ? u"学年団"_s : tiers.value(tier);
+        return u"%1 %2 [%3] 今年度%4回 当日%5時間"_s.arg(changeKindName(kind), teacherName, why)
             .arg(covers)
             .arg(dayLoad);
     }
@@ -203,8 +204,16 @@ QList<AffectedLesson> DailyPlanner::affected() const
     QList<AffectedLesson> result;
     if (!m_day.isSchoolDay())
         return result;
-    if (!m_plainWeek)
-        m_plainWeek = std::make_unique<DatedWeek>(m_ctx, *m_special, m_date, nullptr);
+    // The day as taught before its own decisions: the regular or special day with the swaps of
+    // other days that brought lessons into it or took them away.
+    if (!m_plainWeek) {
+        DailyBook others;
+        for (const DailyChange &c : m_book.changes) {
+            if (c.date != m_date)
+                others.changes << c;
+        }
+        m_plainWeek = std::make_unique<DatedWeek>(m_ctx, *m_special, m_date, &others);
+    }
     const DatedWeek &plain = *m_plainWeek;
     const int day = plain.dayOf(m_date);
     for (int period = 1; period <= m_day.periods; ++period) {
@@ -293,6 +302,7 @@ QList<Proposal> DailyPlanner::coverProposals(const AffectedLesson &lesson) const
     // broken the same way each time the day is looked at.
     SeededRandom random(m_options.seed * 1000003u + uint64_t(lesson.period) * 101u +
                         uint64_t(lesson.absentId));
+    const bool lhr = containsLhrAnyCase(lesson.label);
     std::array<uint64_t, 101> draw{};
     for (uint64_t &d : draw)
         d = random.next();
@@ -305,18 +315,25 @@ QList<Proposal> DailyPlanner::coverProposals(const AffectedLesson &lesson) const
             m_book.isAwayOn(lesson.date, t))
             continue;
         const Week &tw = *w.heldWeek(t);
-        if (!tw.slot[slot].isEmpty())
+        // The homeroom period is closed for the teachers without a class of their own: they
+        // are the ones who can take a homeroom.
+        const TableSlot &there = tw.slot[slot];
+        const bool lhrClosed = lhr && there.code.contains(u'×') && containsLhrAnyCase(there.label);
+        if (!there.isEmpty() && !lhrClosed)
             continue;
         const int load = lessonsOn(tw, day, w.periodCount(day));
         if (load + 1 > m_options.perDayLimit)
             continue;
         const StaffMember &member = m_school->staff(record);
         int tier = 2;
+        // A homeroom goes to the grade's team first.
+        if (lhr && member.rec.dutyCode == codeGrade(lesson.code))
+            tier = 0;
         for (int k = 0; k < 20 && tier > 0; ++k) {
             const TantouEntry &e = member.rec.assign[k];
             if (e.isFree())
                 continue;
-            if (member.labelNames(k, lesson.label))
+            if (!lhr && member.labelNames(k, lesson.label))
                 tier = 0;
             else if (e.classCode == lesson.code)
                 tier = 1;
@@ -326,13 +343,23 @@ QList<Proposal> DailyPlanner::coverProposals(const AffectedLesson &lesson) const
         p.teacherId = t;
         p.teacherName = member.rec.name;
         p.tier = tier;
+        p.homeroom = lhr;
         p.covers = counts[t];
         p.dayLoad = load;
         covers << p;
     }
+    // Fairness bounds the order by subject: a teacher who has covered more than the window
+    // beyond the least-covered free teacher comes after everyone within it, so the year's
+    // counts stay close whoever happens to share the subject.
+    int fewest = INT_MAX;
+    for (const Proposal &p : covers)
+        fewest = std::min(fewest, p.covers);
+    auto overWindow = [&](const Proposal &p) {
+        return m_options.fairnessWindow >= 0 && p.covers > fewest + m_options.fairnessWindow;
+    };
     std::sort(covers.begin(), covers.end(), [&](const Proposal &a, const Proposal &b) {
-        return std::tuple(a.tier, a.covers, draw[a.teacherId]) <
-               std::tuple(b.tier, b.covers, draw[b.teacherId]);
+        return std::tuple(overWindow(a), a.tier, a.covers, draw[a.teacherId]) <
+               std::tuple(overWindow(b), b.tier, b.covers, draw[b.teacherId]);
     });
     // Self-study needs no one of the subject: the fewest covers first, then the same draw.
     QList<Proposal> supervisors = covers;

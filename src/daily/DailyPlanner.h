@@ -25,6 +25,9 @@ struct DailyOptions
     // Ties among equally suited teachers; 0 draws from the date, so that the same day always
     // gets the same proposals.
     uint64_t seed = 0;
+    // Covers beyond the fewest of the free teachers by more than this come after the others,
+    // whatever their subject; -1 ranks by subject alone.
+    int fairnessWindow = 1;
     // Self-study proposals offered after the covers.
     int selfStudyChoices = 3;
 };
@@ -58,6 +61,7 @@ struct Proposal
     // A cover or supervisor: why chosen (0 same subject, 1 teaches the class, 2 free), their
     // covers this school year, and their lessons on the day before this one.
     int tier = 2;
+    bool homeroom = false; // a homeroom: tier 0 is the grade's team
     int covers = 0;
     int dayLoad = 0;
 
@@ -117,7 +121,11 @@ public:
 private:
     QList<Proposal> swapProposals(const AffectedLesson &lesson) const;
     QList<Proposal> coverProposals(const AffectedLesson &lesson) const;
-    void changed() { m_week.reset(); }
+    void changed()
+    {
+        m_week.reset();
+        m_plainWeek.reset();
+    }
 
     AppContext &m_ctx;
     QDate m_date;
@@ -127,7 +135,7 @@ private:
     SchoolDay m_day;
     DailyBook m_book;
     mutable std::unique_ptr<DatedWeek> m_week;
-    mutable std::unique_ptr<DatedWeek> m_plainWeek; // without the changes
+    mutable std::unique_ptr<DatedWeek> m_plainWeek; // without the day's own changes
 };
 
 // Every teacher's covers in a school year, for the fairness list.

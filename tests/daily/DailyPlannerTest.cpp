@@ -492,3 +492,104 @@ TEST(DailyPrintTest, StaffNoticeListsEachChangeByPeriodAndTheClassNoticeItsClass
     EXPECT_EQ(wednesday.PrintCell(1, 3), u"交換"_s);
     EXPECT_TRUE(wednesday.PrintCell(1, 4).contains(u"青木"_s));
 }
+
+TEST(DailyProposalTest, FairnessComesBeforeTheSubjectOnceATeacherHasCoveredTwoMore)
+{
+    const struct
+    {
+        int window;
+        int first;
+    } cases[] = {{1, 5}, {2, 3}, {-1, 3}};
+    for (const auto &c : cases) {
+        DailySchool s;
+        DailyOptions options;
+        options.fairnessWindow = c.window;
+        auto p = s.planner(kMonday, options);
+        ASSERT_EQ(p->addAbsence(1, {}, u"出張"_s), QString());
+        // The same-subject teacher 3 and the class's teachers 2 and 4 have covered twice,
+        // 6 and 7 once, 5 never.
+        for (int t : {2, 3, 4}) {
+            for (int n = 0; n < 2; ++n) {
+                DailyChange earlier;
+                earlier.date = QDate(2026, 5, 10 + n);
+                earlier.period = 1;
+                earlier.absentId = 9;
+                earlier.teacherId = t;
+                earlier.code = u"1-1"_s;
+                earlier.label = u"英Ⅰ"_s;
+                p->book().changes << earlier;
+            }
+        }
+        for (int t : {6, 7}) {
+            DailyChange once;
+            once.date = QDate(2026, 6, t);
+            once.period = 2;
+            once.absentId = 1;
+            once.teacherId = t;
+            once.code = u"1-1"_s;
+            once.label = u"数Ⅰ"_s;
+            p->book().changes << once;
+        }
+        const QList<int> covers = teachersOf(p->proposals(p->affected()[0]), ChangeKind::Cover);
+        ASSERT_FALSE(covers.isEmpty());
+        EXPECT_EQ(covers[0], c.first) << c.window;
+    }
+}
+
+TEST(DailyProposalTest, HomeroomIsTakenByTeachersWhosePeriodIsClosedForIt)
+{
+    DailySchool s;
+    s.school.lhr(1, 1, 6, u"1-1"_s);
+    s.school.closePeriod(5, 1, 6, u"LHR"_s);
+    s.school.closePeriod(3, 1, 6, u"LHR"_s);
+    s.school.closePeriod(7, 1, 6, u"出張"_s); // closed for something else
+    s.school.place(6, 1, 6, u"2-2"_s);
+    s.school.teacher(3).duty(1); // grade 1's team
+    s.school.store();
+    auto p = s.planner(kMonday);
+    ASSERT_EQ(p->addAbsence(1, {6}, u"病休"_s), QString());
+    const QList<AffectedLesson> lessons = p->affected();
+    ASSERT_EQ(lessons.size(), 1);
+    const QList<Proposal> proposals = p->proposals(lessons[0]);
+    const QList<int> covers = teachersOf(proposals, ChangeKind::Cover);
+    ASSERT_GE(covers.size(), 2);
+    EXPECT_EQ(covers[0], 3);
+    EXPECT_TRUE(proposals[0].text().contains(u"学年団"_s));
+    EXPECT_TRUE(covers.contains(5));
+    EXPECT_FALSE(covers.contains(6)) << "teaching then";
+    EXPECT_FALSE(covers.contains(7)) << "closed for another reason";
+    EXPECT_TRUE(teachersOf(proposals, ChangeKind::Swap).isEmpty()) << "a homeroom stays put";
+}
+
+TEST(DailyAcceptTest, LessonBroughtInByASwapIsListedWhenItsTeacherIsAwayThatDay)
+{
+    const struct
+    {
+        int awayOnWednesday;
+        QStringList listed;
+        int changesLeft;
+    } cases[] = {
+        // The lesson that came to Wednesday needs a cover; the swap stays.
+        {1, {u"1 1 数Ⅰ"_s}, 1},
+        // The partner away on Wednesday cannot teach Monday's lesson either: the swap is
+        // taken back and the partner's own Wednesday lesson needs a cover.
+        {2, {u"2 1 英Ⅰ"_s}, 0},
+    };
+    for (const auto &c : cases) {
+        DailySchool s;
+        {
+            auto p = s.planner(kMonday);
+            ASSERT_EQ(p->addAbsence(1, {1}, u"出張"_s), QString());
+            const AffectedLesson lesson = p->affected()[0];
+            ASSERT_EQ(p->accept(lesson, p->proposals(lesson)[0]), QString()); // to Wednesday 1
+            ASSERT_TRUE(p->save(u"日課変更"_s, u"test"_s));
+        }
+        auto w = s.planner(kWednesday);
+        ASSERT_EQ(w->addAbsence(c.awayOnWednesday, {}, u"研修"_s), QString());
+        QStringList listed;
+        for (const AffectedLesson &l : w->affected())
+            listed << u"%1 %2 %3"_s.arg(l.absentId).arg(l.period).arg(l.label);
+        EXPECT_EQ(listed, c.listed) << c.awayOnWednesday;
+        EXPECT_EQ(w->book().changes.size(), c.changesLeft);
+    }
+}

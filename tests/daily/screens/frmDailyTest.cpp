@@ -1,9 +1,9 @@
 #include "daily/screens/frmDaily.h"
 #include "print/screens/PrintTarget.h"
 #include "support/FileHash.h"
-#include "support/TestSchool.h"
 #include "support/gui/ModalAnswerer.h"
 #include "support/gui/ScreenEvents.h"
+#include "support/TestSchool.h"
 
 #include <QAction>
 #include <QApplication>
