@@ -1,9 +1,11 @@
 #include "daily/DatedWeek.h"
 
+#include "board/DatedTimetableProvider.h"
 #include "board/LessonCodes.h"
 #include "board/RegularTimetable.h"
 #include "calendar/Holidays.h"
 #include "core/AppContext.h"
+#include "daily/DailyRecords.h"
 #include "daily/SpecialDays.h"
 
 #include <algorithm>
@@ -79,7 +81,11 @@ QString DatedWeek::dayHeading(int day) const
 {
     if (day < 1 || day > 6)
         return {};
-    return AppContext::DayChars().mid(day, 1);
+    const QString weekday = AppContext::DayChars().mid(day, 1);
+    if (!m_display)
+        return weekday;
+    const QDate d = dateOf(day);
+    return u"%1/%2%3"_s.arg(d.month()).arg(d.day()).arg(weekday);
 }
 
 Week DatedWeek::week(int staffId) const
@@ -113,6 +119,11 @@ const Week *DatedWeek::heldWeek(int staffId) const
 
 bool DatedWeek::writeWeek(int staffId, const Week &week)
 {
+    if (m_display) {
+        m_lastError =
+            u"日付を指定した時間割は表示のみです。その日の変更は日課変更で行って下さい。"_s;
+        return false;
+    }
     if (staffId < 1 || staffId > 100)
         return false;
     m_weeks[staffId] = week;
@@ -128,21 +139,52 @@ void DatedWeek::apply(const DailyChange &c)
             return nullptr;
         return &m_weeks[staff].slot[slotIndex(day, period)];
     };
+    auto whereTo = [&](const QDate &date, int period) -> QString {
+        return u"→"_s + AppContext::DayChars().mid(date.dayOfWeek() % 7, 1) +
+               QString::number(period);
+    };
+    // What a view shows where a lesson has left; the planner's week keeps the period free.
+    auto left = [&](const QString &note) {
+        return m_display ? TableSlot{{}, note, {}} : TableSlot{};
+    };
     if (c.kind == ChangeKind::Swap) {
         if (TableSlot *s = at(c.absentId, c.date, c.period))
-            *s = {};
+            *s = left(whereTo(c.otherDate, c.otherPeriod));
         if (TableSlot *s = at(c.teacherId, c.date, c.period))
             *s = {c.code, c.otherLabel, {}};
         if (TableSlot *s = at(c.teacherId, c.otherDate, c.otherPeriod))
-            *s = {};
+            *s = left(whereTo(c.date, c.period));
         if (TableSlot *s = at(c.absentId, c.otherDate, c.otherPeriod))
             *s = {c.code, c.label, {}};
         return;
     }
     if (TableSlot *s = at(c.absentId, c.date, c.period); s && s->code == c.code)
-        *s = {};
+        *s = left(u"→"_s + changeKindName(c.kind));
     if (TableSlot *s = at(c.teacherId, c.date, c.period))
         *s = {c.code, c.kind == ChangeKind::SelfStudy ? selfStudyLabel(c.label) : c.label, {}};
+}
+
+std::shared_ptr<TimetableSource> datedWeekForDisplay(AppContext &ctx, const QDate &date,
+                                                     QString *error)
+{
+    DailyBook book;
+    if (!book.load(ctx.dataDir(), error))
+        return nullptr;
+    const SpecialDays special(ctx.dataDir());
+    // Built plain, then the changes put in as a display week puts them: with notes of where
+    // lessons went.
+    auto week = std::make_shared<DatedWeek>(ctx, special, date, nullptr);
+    week->setForDisplay(true);
+    for (const DailyChange &c : book.changes) {
+        if (week->dayOf(c.date) || (c.kind == ChangeKind::Swap && week->dayOf(c.otherDate)))
+            week->apply(c);
+    }
+    return week;
+}
+
+void provideDatedWeeks()
+{
+    setDatedTimetableProvider(&datedWeekForDisplay);
 }
 
 } // namespace soranowa

@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include <array>
+#include <memory>
 
 namespace soranowa {
 
@@ -35,6 +36,10 @@ public:
     DatedWeek(AppContext &ctx, const SpecialDays &special, const QDate &anyDay,
               const DailyBook *changes);
 
+    // For the views: writes are refused, days are headed by their dates, and a lesson that left
+    // its period leaves a note of where it went ("→水1", "→補欠").
+    void setForDisplay(bool display) { m_display = display; }
+
     static QDate mondayOf(const QDate &date) { return date.addDays(1 - date.dayOfWeek()); }
 
     QDate monday() const { return m_monday; }
@@ -51,13 +56,15 @@ public:
     const TableSlot *heldSlot(int staffId, int slot) const override;
     const Week *heldWeek(int staffId) const override;
     bool writeWeek(int staffId, const Week &week) override;
-    QString lastError() const override { return {}; }
+    QString lastError() const override { return m_lastError; }
 
     // Puts a change into the week (the parts that fall on its days).
     void apply(const DailyChange &change);
 
 private:
     QDate m_monday;
+    bool m_display = false;
+    QString m_lastError;
     std::array<SchoolDay, 7> m_days;
     std::array<Week, 101> m_weeks;
 };
@@ -65,7 +72,14 @@ private:
 // How the date is taught, from the settings, the holidays and the special timetables.
 SchoolDay schoolDayOf(AppContext &ctx, const SpecialDays &special, const QDate &date);
 
-// The label a self-study slot shows: "自習(数Ⅰ)" cut to the slot.
+// The label a self-study slot shows.
 QString selfStudyLabel(const QString &subject);
+
+// The week of a date with its daily changes, for the views (DatedWeek::setForDisplay); nullptr
+// with a message when the changes cannot be read.
+std::shared_ptr<TimetableSource> datedWeekForDisplay(AppContext &ctx, const QDate &date,
+                                                     QString *error);
+// Lets the views show dated weeks.
+void provideDatedWeeks();
 
 } // namespace soranowa

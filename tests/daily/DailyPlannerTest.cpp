@@ -593,3 +593,34 @@ TEST(DailyAcceptTest, LessonBroughtInByASwapIsListedWhenItsTeacherIsAwayThatDay)
         EXPECT_EQ(w->book().changes.size(), c.changesLeft);
     }
 }
+
+TEST(DailyAcceptTest, DisplayWeekShowsWhereLessonsWentAndRefusesWrites)
+{
+    DailySchool s;
+    s.school.place(1, 1, 2, u"1-1"_s);
+    s.school.store();
+    {
+        auto p = s.planner(kMonday);
+        ASSERT_EQ(p->addAbsence(1, {}, u"出張"_s), QString());
+        const QList<AffectedLesson> lessons = p->affected();
+        ASSERT_EQ(p->accept(lessons[0], p->proposals(lessons[0])[0]), QString()); // the swap
+        const QList<Proposal> second = p->proposals(lessons[1]);
+        ASSERT_EQ(p->accept(lessons[1], second[teachersOf(second, ChangeKind::Swap).size()]),
+                  QString());
+        ASSERT_TRUE(p->save(u"日課変更"_s, u"test"_s));
+    }
+    QString error;
+    const auto week = datedWeekForDisplay(s.school.ctx(), kWednesday, &error);
+    ASSERT_TRUE(week) << error.toStdString();
+    EXPECT_EQ(week->dayHeading(1), u"1/18月"_s);
+    EXPECT_EQ(week->slot(1, slotIndex(1, 1)).label, u"→水1"_s);
+    EXPECT_EQ(week->slot(2, slotIndex(3, 1)).label, u"→月1"_s);
+    EXPECT_EQ(week->slot(1, slotIndex(1, 2)).label, u"→補欠"_s);
+    EXPECT_EQ(week->slot(1, slotIndex(3, 1)).code, u"1-1"_s);
+    EXPECT_FALSE(week->writeWeek(1, week->week(1)));
+    EXPECT_FALSE(week->lastError().isEmpty());
+    // The next week has none of it.
+    const auto next = datedWeekForDisplay(s.school.ctx(), kMonday.addDays(7), &error);
+    EXPECT_EQ(next->slot(1, slotIndex(1, 1)).code, u"1-1"_s);
+    EXPECT_TRUE(next->slot(1, slotIndex(1, 2)).code == u"1-1"_s);
+}

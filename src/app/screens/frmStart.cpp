@@ -7,6 +7,7 @@
 #include "calendar/screens/CalendarPanel.h"
 #include "core/AppContext.h"
 #include "core/PrintSettings.h"
+#include "daily/DatedWeek.h"
 #include "daily/screens/frmDaily.h"
 #include "data/TextFiles.h"
 #include "proctor/screens/frmKantoku.h"
@@ -86,6 +87,8 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_openers[u"end"_s] = [this] { close(); };
     m_openers[u"history"_s] = [this] { openHistory(); };
     m_openers[u"daily"_s] = [this] { openDaily(); };
+    // The personal timetable shows a date's week with its daily changes.
+    provideDatedWeeks();
 
     buildToolbar();
     buildTabs();
