@@ -24,8 +24,7 @@ bool hasDatedTimetables()
     return static_cast<bool>(provider());
 }
 
-std::shared_ptr<TimetableSource> datedTimetable(AppContext &ctx, const QDate &date,
-                                                QString *error)
+std::shared_ptr<TimetableSource> datedTimetable(AppContext &ctx, const QDate &date, QString *error)
 {
     if (!provider()) {
         if (error)

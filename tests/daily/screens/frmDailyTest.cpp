@@ -1,4 +1,6 @@
 #include "daily/screens/frmDaily.h"
+#include "board/screens/frmKohyou.h"
+#include "daily/DatedWeek.h"
 #include "print/screens/PrintTarget.h"
 #include "support/FileHash.h"
 #include "support/gui/ModalAnswerer.h"
@@ -8,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -96,4 +99,42 @@ TEST(frmDailyTest, MarkAbsentAcceptPrintAndUndo)
     EXPECT_EQ(lessons->item(1, 5)->text(), u"未定"_s);
     EXPECT_EQ(screen.planner()->book().changes.size(), 1);
     EXPECT_EQ(test::fileHash(school.folder() + u"Table.Dat"_s), table);
+}
+
+// The personal timetable's date field opens the week as taught: the swapped lesson on
+// Wednesday, a note where it left on Monday, and no way to write into it.
+TEST(frmDailyTest, PersonalTimetableShowsTheDatedWeek)
+{
+    test::TestSchool school;
+    school.teacher(1, u"青木"_s).assign(u"1-1"_s, u"数Ⅰ"_s, 3, 101);
+    school.teacher(2, u"井上"_s).assign(u"1-1"_s, u"英Ⅰ"_s, 3, 101);
+    school.place(1, 1, 1, u"1-1"_s);
+    school.place(2, 3, 1, u"1-1"_s);
+    school.store();
+    school.ctx().setEditEnabled(true);
+    {
+        DailyPlanner planner(school.ctx(), kMonday);
+        ASSERT_TRUE(planner.load());
+        ASSERT_EQ(planner.addAbsence(1, {1}, u"出張"_s), QString());
+        const AffectedLesson lesson = planner.affected().value(0);
+        ASSERT_EQ(planner.accept(lesson, planner.proposals(lesson).value(0)), QString());
+        ASSERT_TRUE(planner.save(u"日課変更"_s, u"test"_s));
+    }
+    provideDatedWeeks();
+    frmKohyou personal(school.ctx());
+    personal.show();
+    ASSERT_TRUE(personal.selectTeacher(1));
+    auto *date = personal.findChild<QDateEdit *>(u"viewDate"_s);
+    ASSERT_TRUE(date);
+    date->setDate(kMonday);
+    frmKohyou *dated = personal.openDatedWeek();
+    ASSERT_TRUE(dated);
+    const auto closeIt = qScopeGuard([dated] { dated->close(); });
+    EXPECT_EQ(dated->model().staffId(), 1);
+    EXPECT_TRUE(dated->model().cell(1, 1).text.contains(u"→水1"_s));
+    EXPECT_EQ(dated->model().cell(3, 1).firstLine(), u"1-1"_s);
+    EXPECT_EQ(dated->model().dayHeading(3), u"1/20水"_s);
+    test::ModalAnswerer answerer;
+    EXPECT_FALSE(dated->model().deleteSlot(3, 1).written());
+    EXPECT_EQ(personal.model().cell(1, 1).firstLine(), u"1-1"_s) << "the regular week unchanged";
 }
