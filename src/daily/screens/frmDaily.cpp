@@ -246,7 +246,7 @@ void frmDaily::reload()
     for (int record = 1; record <= 100; ++record) {
         const int id = school.Id(record);
         if (id > 0)
-            m_teacher->addItem(u"%1 %2"_s.arg(id, 3).arg(school.Name(record)), id);
+            m_teacher->addItem(u"%1 %2"_s.arg(id).arg(school.Name(record)), id);
     }
     if (const int at = m_teacher->findData(chosen); at >= 0)
         m_teacher->setCurrentIndex(at);
