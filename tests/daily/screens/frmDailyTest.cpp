@@ -6,6 +6,7 @@
 #include "support/gui/ModalAnswerer.h"
 #include "support/gui/ScreenEvents.h"
 #include "support/TestSchool.h"
+#include "views/screens/frmKumi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,4 +138,38 @@ TEST(frmDailyTest, PersonalTimetableShowsTheDatedWeek)
     test::ModalAnswerer answerer;
     EXPECT_FALSE(dated->model().deleteSlot(3, 1).written());
     EXPECT_EQ(personal.model().cell(1, 1).firstLine(), u"1-1"_s) << "the regular week unchanged";
+}
+
+// The class week's date field opens the week as taught: the partner's lesson in the absent
+// teacher's period.
+TEST(frmDailyTest, ClassWeekShowsTheDatedWeek)
+{
+    test::TestSchool school;
+    school.teacher(1, u"青木"_s).assign(u"1-1"_s, u"数Ⅰ"_s, 3, 101);
+    school.teacher(2, u"井上"_s).assign(u"1-1"_s, u"英Ⅰ"_s, 3, 101);
+    school.place(1, 1, 1, u"1-1"_s);
+    school.place(2, 3, 1, u"1-1"_s);
+    school.store();
+    {
+        DailyPlanner planner(school.ctx(), kMonday);
+        ASSERT_TRUE(planner.load());
+        ASSERT_EQ(planner.addAbsence(1, {1}, u"出張"_s), QString());
+        const AffectedLesson lesson = planner.affected().value(0);
+        ASSERT_EQ(planner.accept(lesson, planner.proposals(lesson).value(0)), QString());
+        ASSERT_TRUE(planner.save(u"日課変更"_s, u"test"_s));
+    }
+    provideDatedWeeks();
+    frmKumi classes(school.ctx(), regularViewSource(school.ctx()));
+    ASSERT_TRUE(classes.selectClass(u"1-1"_s));
+    EXPECT_TRUE(classes.grid()->textMatrix(1, 1).contains(u"数Ⅰ"_s));
+    auto *date = classes.findChild<QDateEdit *>(u"viewDate"_s);
+    ASSERT_TRUE(date);
+    date->setDate(kMonday);
+    WeekListWindow *dated = classes.openDatedWeek();
+    ASSERT_TRUE(dated);
+    const auto closeIt = qScopeGuard([dated] { dated->close(); });
+    EXPECT_TRUE(dated->grid()->textMatrix(1, 1).contains(u"英Ⅰ"_s))
+        << dated->grid()->textMatrix(1, 1).toStdString();
+    EXPECT_TRUE(dated->grid()->textMatrix(1, 3).contains(u"数Ⅰ"_s))
+        << dated->grid()->textMatrix(1, 3).toStdString();
 }
