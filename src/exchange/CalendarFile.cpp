@@ -6,6 +6,9 @@
 #include "calendar/Calendar.h"
 #include "calendar/Holidays.h"
 #include "core/AppContext.h"
+#include "daily/DailyRecords.h"
+#include "daily/DatedWeek.h"
+#include "daily/SpecialDays.h"
 #include "data/ProfileFile.h"
 #include "data/Settings.h"
 #include "exchange/LessonRooms.h"
@@ -97,6 +100,43 @@ QList<DatedLesson> dayLessons(PersonalTimetable &personal, int day, const QDate 
     return out;
 }
 
+// The daily changes of the data folder (日課変更): a day they touch is read from its week as
+// taught, with the swaps and covers in it.
+class DailyChangesOfRange
+{
+public:
+    explicit DailyChangesOfRange(AppContext &ctx) : m_ctx(ctx), m_special(ctx.dataDir())
+    {
+        m_book.load(ctx.dataDir());
+    }
+
+    bool touches(const QDate &date) const
+    {
+        return std::any_of(m_book.changes.begin(), m_book.changes.end(),
+                           [&](const DailyChange &c) { return c.touches(date); });
+    }
+
+    QList<DatedLesson> lessonsOf(SchoolRecords &records, int staffId, const QDate &date,
+                                 const QString &timetable) const
+    {
+        DatedWeek week(m_ctx, m_special, date, nullptr);
+        for (const DailyChange &c : m_book.changes) {
+            if (week.dayOf(c.date) || (c.kind == ChangeKind::Swap && week.dayOf(c.otherDate)))
+                week.apply(c);
+        }
+        PersonalTimetable personal(records, week);
+        personal.listTeachers();
+        if (!personal.showTeacher(staffId))
+            return {};
+        return dayLessons(personal, week.dayOf(date), date, timetable);
+    }
+
+private:
+    AppContext &m_ctx;
+    SpecialDays m_special;
+    DailyBook m_book;
+};
+
 } // namespace
 
 bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
@@ -154,6 +194,7 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
     }
     m_name = personal.Label1();
     Calendar calendar(m_ctx.dataDir());
+    const DailyChangesOfRange daily(m_ctx);
 
     QList<DatedLesson> all;
     for (QDate date = from; date <= to; date = date.addDays(1)) {
@@ -181,8 +222,10 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
         } else {
             continue;
         }
-        if (m_adjust)
-            m_adjust(date, day);
+        if (daily.touches(date)) {
+            const QString timetable = day.isEmpty() ? u"通常時間割"_s : day.first().timetable;
+            day = daily.lessonsOf(records, staffId, date, timetable);
+        }
         all << day;
     }
     *out = all;

@@ -42,17 +42,12 @@ struct DatedLesson
 
 // A teacher's lessons on the school days of a range: the regular week on each school day
 // (weekdays the timetable has; public holidays and the calendar's non-school days left out),
-// a special timetable's day on its date instead. A day is no school day when the calendar
-// gives it a holiday name or its memo says 休業 or 休校.
+// a special timetable's day on its date instead, a day with daily changes as they left it. A day is
+// no school day when the calendar gives it a holiday name or its memo says 休業 or 休校.
 class TeacherCalendar
 {
 public:
-    // Changes of one day's lessons (daily substitutions) plug in here: called for every school
-    // day with the lessons the timetables give, it may change, add or remove them.
-    using DayAdjuster = std::function<void(const QDate &date, QList<DatedLesson> &lessons)>;
-
     explicit TeacherCalendar(AppContext &ctx) : m_ctx(ctx) {}
-    void setDayAdjuster(DayAdjuster adjust) { m_adjust = std::move(adjust); }
 
     // False with a message when the teacher or the range is not usable.
     bool lessons(int staffId, const QDate &from, const QDate &to, QList<DatedLesson> *out,
@@ -64,7 +59,6 @@ public:
 
 private:
     AppContext &m_ctx;
-    DayAdjuster m_adjust;
     QString m_name;
     QStringList m_skipped;
 };

@@ -51,8 +51,8 @@ TEST(MoveOrder, LightestDayFirstThenPatternPeriodAndPartner)
     for (const OrderedMove &m : orderMoves(personal, search))
         order << QString::number(m.day) + QString::number(m.period) + u'/' +
                      QString::number(m.partner);
-    EXPECT_EQ(order, QStringList({u"33/12"_s, u"31/3"_s, u"31/20"_s, u"24/20"_s, u"21/12"_s,
-                                  u"15/12"_s}));
+    EXPECT_EQ(order,
+              QStringList({u"33/12"_s, u"31/3"_s, u"31/20"_s, u"24/20"_s, u"21/12"_s, u"15/12"_s}));
 }
 
 } // namespace

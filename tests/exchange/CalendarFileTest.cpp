@@ -1,5 +1,7 @@
 #include "exchange/CalendarFile.h"
 
+#include "daily/DailyRecords.h"
+
 #include "data/Sjis.h"
 #include "support/CliRun.h"
 #include "support/TestSchool.h"
@@ -159,14 +161,43 @@ TEST(TeacherCalendarTest, OneEventPerLessonOnSchoolDaysOnly)
     EXPECT_EQ(events[1].start, u"20270428T132500"_s);
     EXPECT_EQ(events[0].summary, u"1-3 化学"_s);
     EXPECT_EQ(events[0].location, u"化学室"_s);
+}
 
-    // A day adjuster (daily changes) sees each school day and may take a lesson away.
-    calendar.setDayAdjuster([](const QDate &date, QList<DatedLesson> &day) {
-        if (date == QDate(2027, 4, 28))
-            day.clear();
-    });
-    ASSERT_TRUE(calendar.lessons(5, QDate(2027, 4, 26), QDate(2027, 5, 7), &lessons, &error));
-    EXPECT_EQ(lessons.size(), 1);
+TEST(TeacherCalendarTest, DailyChangesMoveALessonToItsCover)
+{
+    TestSchool school;
+    school.teacher(5, u"山田"_s).assign(u"1-3"_s, u"化学"_s, 2);
+    school.teacher(6, u"佐藤"_s);
+    school.place(5, 1, 1, u"1-3"_s); // Monday, period 1
+    school.place(5, 3, 5, u"1-3"_s); // Wednesday, period 5
+    // 日課変更: 佐藤 covers Wednesday 2027-04-28, period 5.
+    DailyBook book;
+    DailyChange cover;
+    cover.date = QDate(2027, 4, 28);
+    cover.period = 5;
+    cover.absentId = 5;
+    cover.kind = ChangeKind::Cover;
+    cover.teacherId = 6;
+    cover.code = u"1-3"_s;
+    cover.label = u"化学"_s;
+    book.changes << cover;
+    QString error;
+    ASSERT_TRUE(book.save(school.folder(), &error)) << error.toStdString();
+
+    const auto lessonsOf = [&](int staffId) {
+        TeacherCalendar calendar(school.ctx());
+        QList<DatedLesson> lessons;
+        QString why;
+        EXPECT_TRUE(
+            calendar.lessons(staffId, QDate(2027, 4, 26), QDate(2027, 4, 30), &lessons, &why))
+            << why.toStdString();
+        QStringList seen;
+        for (const DatedLesson &l : lessons)
+            seen << u"%1/%2 %3"_s.arg(l.date.toString(u"MMdd"_s)).arg(l.period).arg(l.classCode);
+        return seen;
+    };
+    EXPECT_EQ(lessonsOf(5), (QStringList{u"0426/1 1-3"_s}));
+    EXPECT_EQ(lessonsOf(6), (QStringList{u"0428/5 1-3"_s}));
 }
 
 TEST(TeacherCalendarTest, SpecialTimetableTakesTheDayOfItsDate)

@@ -8,6 +8,7 @@
 #include "calendar/screens/CalendarPanel.h"
 #include "core/AppContext.h"
 #include "core/PrintSettings.h"
+#include "daily/screens/frmDaily.h"
 #include "data/TextFiles.h"
 #include "proctor/screens/frmKantoku.h"
 #include "staff/screens/frmPerson.h"
@@ -46,6 +47,8 @@ const ButtonSpec kButtons[] = {
     {u"jikan"_s, u"時間割"_s, u'J', u"時間割の作成"_s, QStyle::SP_FileDialogListView},
     {u"tokuhen"_s, u"特編時間割"_s, u'T', QString(), QStyle::SP_FileDialogContentsView},
     {u"kantoku"_s, u"考査監督"_s, u'K', u"考査監督作成"_s, QStyle::SP_FileDialogInfoView},
+    {u"daily"_s, u"日課変更"_s, u'D', u"その日の授業の交換・補欠を決めます"_s,
+     QStyle::SP_FileDialogNewFolder},
     {u"history"_s, u"変更履歴"_s, u'H', u"変更の履歴を見て、元に戻します"_s,
      QStyle::SP_BrowserReload},
     {u"publish"_s, u"Web公開"_s, u'W', u"時間割をWebページとして書き出します"_s,
@@ -86,6 +89,9 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
     m_openers[u"end"_s] = [this] { close(); };
     m_openers[u"history"_s] = [this] { openHistory(); };
     m_openers[u"publish"_s] = [this] { publishWebSite(m_ctx, &m_publishFolder, this); };
+    m_openers[u"daily"_s] = [this] { openDaily(); };
+    // The personal timetable shows a date's week with its daily changes.
+    provideDatedWeeks();
 
     buildToolbar();
     buildTabs();
@@ -104,6 +110,15 @@ frmStart::frmStart(AppContext &ctx, QWidget *parent) : QMainWindow(parent), m_ct
 frmStart::~frmStart()
 {
     m_ctx.store.setWriteErrorHandler({});
+}
+
+void frmStart::openDaily()
+{
+    if (!m_daily)
+        m_daily = new frmDaily(m_ctx, this);
+    m_daily->show();
+    m_daily->raise();
+    m_daily->activateWindow();
 }
 
 void frmStart::openHistory()
@@ -316,7 +331,7 @@ void frmStart::refreshButtons()
         bool enabled = built;
         if (key == u"code"_s)
             enabled = enabled && m_ctx.AdminMode != 0;
-        else if (key == u"jikan"_s || key == u"tokuhen"_s)
+        else if (key == u"jikan"_s || key == u"tokuhen"_s || key == u"daily"_s)
             enabled = enabled && hasStaff;
         action->setEnabled(enabled);
         // A greyed button of a work area that is not there yet must not look like a rule.

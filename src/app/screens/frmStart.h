@@ -15,6 +15,7 @@ namespace soranowa {
 class AppContext;
 class CalendarPanel;
 class frmDrvSet;
+class frmDaily;
 class frmHistory;
 
 // The main menu: the toolbar of the work areas, the calendar and version tabs, the status bar.
@@ -50,6 +51,7 @@ private:
     void openStaffMaster();
     void openProctoring();
     void openHistory();
+    void openDaily();
     void applyPrintDefaults();
     // The status bar says when the data folder in use is not the configured one, or is open
     // for reading only; announce also tells it in a box.
@@ -63,6 +65,7 @@ private:
     QPointer<frmDrvSet> m_settings;
     QPointer<QWidget> m_proctoring;
     QPointer<frmHistory> m_history;
+    QPointer<frmDaily> m_daily;
     std::map<QString, QAction *> m_buttons;
     // The work areas that exist, by button key. Buttons without one stay disabled.
     std::map<QString, std::function<void()>> m_openers;

@@ -11,6 +11,7 @@
 #include "print/screens/PrintGrid.h"
 #include "print/screens/PrintTarget.h"
 #include "print/screens/PrtOp.h"
+#include "ui/screens/DatedWeekLink.h"
 #include "ui/screens/ScreenLinks.h"
 #include "ui/screens/SheetGrid.h"
 #include "ui/screens/UndoMenu.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -212,11 +214,45 @@ void frmKohyou::buildToolbar()
     connect(m_check, &QAction::triggered, this, &frmKohyou::overUnderCheck);
     m_lessonCard->setVisible(!m_special);
     m_check->setVisible(!m_special);
+    if (!m_special && hasDatedTimetables()) {
+        // The week of a date as taught, with its swaps and covers.
+        m_toolbar->addSeparator();
+        m_viewDate = new QDateEdit(QDate::currentDate(), m_toolbar);
+        m_viewDate->setObjectName(u"viewDate"_s);
+        m_viewDate->setCalendarPopup(true);
+        m_viewDate->setDisplayFormat(u"yyyy/MM/dd"_s);
+        m_viewDate->setToolTip(u"この日の週を日課変更を反映して表示します"_s);
+        m_toolbar->addWidget(m_viewDate);
+        QAction *dated = m_toolbar->addAction(
+            style()->standardIcon(QStyle::SP_FileDialogContentsView), u"日付で表示"_s);
+        dated->setObjectName(u"datedView"_s);
+        connect(dated, &QAction::triggered, this, [this] { openDatedWeek(); });
+    }
     m_toolbar->addSeparator();
     QAction *end =
         m_toolbar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), u"終了"_s);
     end->setObjectName(u"end"_s);
     connect(end, &QAction::triggered, this, &QWidget::close);
+}
+
+frmKohyou *frmKohyou::openDatedWeek()
+{
+    if (!m_viewDate)
+        return nullptr;
+    const QDate date = m_viewDate->date();
+    QString error;
+    std::shared_ptr<TimetableSource> week = datedTimetable(m_ctx, date, &error);
+    if (!week) {
+        QMessageBox::warning(this, kCaption, error);
+        return nullptr;
+    }
+    auto *view = new frmKohyou(m_ctx, week, nullptr);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(kCaption + date.toString(u" (yyyy/MM/dd の週、日課変更を反映)"_s));
+    if (m_model.staffId())
+        view->selectTeacher(m_model.staffId());
+    view->show();
+    return view;
 }
 
 void frmKohyou::buildDataMenu()

@@ -15,6 +15,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QToolBar;
+class QDateEdit;
 
 namespace soranowa {
 
@@ -65,6 +66,9 @@ public:
     bool KomaSerch(int day, int period);
     // Prints the selected teachers' timetables, one after another in one document.
     void print();
+    // Opens the shown teacher's week of the date in the date field, with that week's daily
+    // changes, in a window of its own for looking only. Returns it, or null (told).
+    frmKohyou *openDatedWeek();
     void overUnderCheck();
     // Shows the teacher again from the file, after another screen changed the timetable.
     void reload();
@@ -125,6 +129,7 @@ private:
     QList<LessonItem> m_lessons;
     QPointer<frmSerch> m_serch;
     QAction *m_print = nullptr;
+    QDateEdit *m_viewDate = nullptr;
     QAction *m_check = nullptr;
     // The personal special timetable: no move search, no drag, no lesson card.
     bool m_special = false;

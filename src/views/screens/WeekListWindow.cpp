@@ -2,14 +2,18 @@
 
 #include "print/PrintJob.h"
 #include "print/screens/PrintSeries.h"
+#include "ui/screens/DatedWeekLink.h"
 #include "ui/screens/SheetGrid.h"
 
 #include <QAction>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -86,6 +90,24 @@ void WeekListWindow::buildWindow(ListedWeek &week, const Look &look)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 4);
     layout->setMenuBar(bar);
+    if (!special() && hasDatedTimetables()) {
+        // The week of a date as taught, with its swaps and covers.
+        auto *dateRow = new QHBoxLayout;
+        auto *dateLabel = new QLabel(u"日付(&V)"_s, this);
+        m_viewDate = new QDateEdit(QDate::currentDate(), this);
+        m_viewDate->setObjectName(u"viewDate"_s);
+        m_viewDate->setCalendarPopup(true);
+        m_viewDate->setDisplayFormat(u"yyyy/MM/dd"_s);
+        dateLabel->setBuddy(m_viewDate);
+        auto *dated = new QPushButton(u"日付で表示"_s, this);
+        dated->setObjectName(u"datedView"_s);
+        connect(dated, &QPushButton::clicked, this, [this] { openDatedWeek(); });
+        dateRow->addWidget(dateLabel);
+        dateRow->addWidget(m_viewDate);
+        dateRow->addWidget(dated);
+        dateRow->addStretch();
+        layout->addLayout(dateRow);
+    }
     layout->addLayout(body, 1);
 
     connect(m_list1, &QListWidget::currentRowChanged, this, &WeekListWindow::showEntry);
@@ -98,6 +120,25 @@ void WeekListWindow::buildWindow(ListedWeek &week, const Look &look)
         height += m_grid1->rowHeightPixels(r);
     resize(std::clamp(width, 480, 1200), std::clamp(height, 360, 860));
     updateCommands();
+}
+
+WeekListWindow *WeekListWindow::openDatedWeek()
+{
+    if (!m_viewDate)
+        return nullptr;
+    const QDate date = m_viewDate->date();
+    QString error;
+    std::shared_ptr<TimetableSource> week = datedTimetable(m_ctx, date, &error);
+    if (!week) {
+        QMessageBox::warning(this, windowTitle(), error);
+        return nullptr;
+    }
+    WeekListWindow *view = createOver(ViewSource{week});
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(windowTitle() + date.toString(u" (yyyy/MM/dd の週、日課変更を反映)"_s));
+    view->selectEntry(std::max(0, m_list1->currentRow()));
+    view->show();
+    return view;
 }
 
 bool WeekListWindow::selectEntry(int index)

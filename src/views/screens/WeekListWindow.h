@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QAction;
+class QDateEdit;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -36,6 +37,9 @@ public:
     // Prints the selected entries' weeks in list order (the shown one when none is).
     // False when nothing was printed.
     bool print();
+    // Opens the same window over the week of the date in the date field, with that week's
+    // daily changes, for looking only, on the entry shown here. Null (told) when it cannot.
+    WeekListWindow *openDatedWeek();
 
 protected:
     struct Look
@@ -56,6 +60,8 @@ protected:
     // The print job's shape and cells for the shown entry.
     virtual void shapePrint(PrintJob &job) = 0;
     virtual void fillPrint(PrintJob &job) = 0;
+    // A window of the same kind over another source.
+    virtual WeekListWindow *createOver(ViewSource source) = 0;
 
     AppContext &m_ctx;
     ViewSource m_source;
@@ -71,6 +77,7 @@ private:
     QListWidget *m_list1 = nullptr;
     SheetGrid *m_grid1 = nullptr;
     QLabel *m_label1 = nullptr;
+    QDateEdit *m_viewDate = nullptr;
 };
 
 } // namespace soranowa

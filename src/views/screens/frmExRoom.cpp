@@ -28,6 +28,11 @@ frmExRoom::frmExRoom(AppContext &ctx, ViewSource source, QWidget *parent)
 
 frmExRoom::~frmExRoom() = default;
 
+WeekListWindow *frmExRoom::createOver(ViewSource source)
+{
+    return new frmExRoom(m_ctx, std::move(source));
+}
+
 void frmExRoom::shapePrint(PrintJob &job)
 {
     ViewPrint::shapeRoomWeek(m_week, job);

@@ -24,6 +24,7 @@ public:
 private:
     void shapePrint(PrintJob &job) override;
     void fillPrint(PrintJob &job) override;
+    WeekListWindow *createOver(ViewSource source) override;
 
     RoomOverview m_view;
     RoomWeek m_week;

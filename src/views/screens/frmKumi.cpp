@@ -16,6 +16,11 @@ frmKumi::frmKumi(AppContext &ctx, ViewSource source, QWidget *parent)
 
 frmKumi::~frmKumi() = default;
 
+WeekListWindow *frmKumi::createOver(ViewSource source)
+{
+    return new frmKumi(m_ctx, std::move(source));
+}
+
 bool frmKumi::selectClass(const QString &code)
 {
     return selectEntry(static_cast<int>(m_week.classCodes().indexOf(code.trimmed())));

@@ -26,6 +26,7 @@ public:
 private:
     void shapePrint(PrintJob &job) override;
     void fillPrint(PrintJob &job) override;
+    WeekListWindow *createOver(ViewSource source) override;
 
     SchoolRecords m_school;
     ClassOverview m_view;

@@ -345,11 +345,11 @@ TEST_F(LoginScreens, MainMenuIsWorkedByKeyboardAlone)
     QApplication::setActiveWindow(&menu);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
 
-    const QStringList keys{u"code"_s,    u"master"_s,  u"jikan"_s,   u"tokuhen"_s,
-                           u"kantoku"_s, u"history"_s, u"publish"_s, u"end"_s};
+    const QStringList keys{u"code"_s,  u"master"_s,  u"jikan"_s,   u"tokuhen"_s, u"kantoku"_s,
+                           u"daily"_s, u"history"_s, u"publish"_s, u"end"_s};
     const QStringList captions{u"環境設定(&C)"_s,   u"職員マスター(&M)"_s, u"時間割(&J)"_s,
-                               u"特編時間割(&T)"_s, u"考査監督(&K)"_s,     u"変更履歴(&H)"_s,
-                               u"Web公開(&W)"_s,    u"終了(&X)"_s};
+                               u"特編時間割(&T)"_s, u"考査監督(&K)"_s,     u"日課変更(&D)"_s,
+                               u"変更履歴(&H)"_s,   u"Web公開(&W)"_s,      u"終了(&X)"_s};
     QWidget *buttonWidget =
         menu.findChild<QToolBar *>(u"Toolbar1"_s)->widgetForAction(menu.button(keys[0]));
     ASSERT_TRUE(buttonWidget);
