@@ -52,7 +52,7 @@ const ButtonSpec kButtons[] = {
     {u"history"_s, u"変更履歴"_s, u'H', u"変更の履歴を見て、元に戻します"_s,
      QStyle::SP_BrowserReload},
     {u"publish"_s, u"Web公開"_s, u'W', u"時間割をWebページとして書き出します"_s,
-     QStyle::SP_DriveNetIcon},
+     QStyle::SP_DialogSaveButton},
     {u"end"_s, u"終了"_s, u'X', QString(), QStyle::SP_DialogCloseButton},
 };
 
