@@ -2,12 +2,13 @@
 
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
+#include "board/TimetableQuality.h"
 #include "cli/CliArgs.h"
 #include "cli/ViewCommand.h"
 #include "core/AppContext.h"
 #include "data/Records.h"
+#include "data/Settings.h"
 #include "views/TimetableChecker.h"
-#include "views/TimetableQuality.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,9 +68,12 @@ int runQuality(const Invocation &inv)
     ClassCodeSet(ctx.settings);
     SchoolRecords school(ctx);
     RegularTimetable timetable(ctx);
-    QualityLimits limits;
-    limits.runLimit = *runLimit;
-    limits.spreadMaxCount = *spreadMax;
+    // The settings file's limits, unless the options say otherwise.
+    QualityLimits limits = QualitySettings::load(joinPath(ctx.ProgDir, settingsFileName())).limits;
+    if (!inv.option(u"run-limit"_s).isEmpty())
+        limits.runLimit = *runLimit;
+    if (!inv.option(u"spread-max"_s).isEmpty())
+        limits.spreadMaxCount = *spreadMax;
     writeQuality(inv.out, measureQuality(school, timetable, limits), timetable);
     return 0;
 }
@@ -182,9 +186,11 @@ const Registrar checkCommand(
      u"subject), then the list that remains.\n\n"
      u"--quality prints the figures of the timetable as it stands beyond its rules: part-time "
      u"lecturers' idle periods between lessons and their days beyond what their lessons need "
-     u"(at most 5 a day), teachers' runs of more lessons in a row than --run-limit (default 4), "
+     u"(at most 5 a day), teachers' runs of more lessons in a row than --run-limit (default 4, or "
+     u"連続の上限 of the section [最適化] of the settings file), "
      u"two lessons of a class's subject or a group on neighbouring days when it has 2 to "
-     u"--spread-max (default 3) lessons a week, and each teacher's spread of lessons over their "
+     u"--spread-max (default 3, or 連日を避ける週コマ数) lessons a week, and each teacher's spread "
+     u"of lessons over their "
      u"working days beyond what the count forces. First a table of the rules with their "
      u"figures and the total, then a table per rule; tab-separated; exit status 0.\n\n"
      u"The exit status is 0 when every list is empty (after --fix: what remains), 1 when a "

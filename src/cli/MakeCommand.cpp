@@ -67,10 +67,29 @@ bool parseSteps(const Invocation &inv, int *first, int *last)
     return true;
 }
 
+// The quality figures of the week before and after its optimisation, tab-separated.
+void printQuality(QTextStream &out, const CompletionResult &done)
+{
+    const completion::PolishState &before = done.polish.before;
+    const completion::PolishState &after = done.polish.after;
+    out << u"品質\t最適化前\t最適化後\n"_s;
+    for (int rule = 0; rule < QualityFigures::RuleCount; ++rule) {
+        out << QualityFigures::ruleTitle(rule, before.figures.limits) << u'\t'
+            << before.figures.ruleFigure(rule) << u'\t' << after.figures.ruleFigure(rule) << u'\n';
+    }
+    out << u"元の配置に残った授業\t"_s << before.kept << u'/' << before.placed << u'\t'
+        << after.kept << u'/' << after.placed << u'\n';
+    if (done.optimized) {
+        out << u"optimization: "_s << done.polish.tries << u" tries, "_s << done.polish.improved
+            << u" improvements"_s << (done.polish.stopped ? u", stopped"_s : QString()) << u'\n';
+    }
+}
+
 int runMake(const Invocation &inv)
 {
-    const QStringList withValue{u"steps"_s,    u"step"_s,          u"seed"_s,     u"accept"_s,
-                                u"same-day"_s, u"douji-options"_s, u"continue"_s, u"time-limit"_s};
+    const QStringList withValue{u"steps"_s,    u"step"_s,       u"seed"_s,
+                                u"accept"_s,   u"same-day"_s,   u"douji-options"_s,
+                                u"continue"_s, u"time-limit"_s, u"optimize"_s};
     for (qsizetype i = 0; i < inv.args.size(); ++i) {
         const QString &a = inv.args[i];
         const QString name = a.startsWith(u"--"_s) ? a.mid(2).section(u'=', 0, 0) : QString();
@@ -95,6 +114,15 @@ int runMake(const Invocation &inv)
     const auto timeLimit = intOption(inv, u"time-limit"_s, 1, 86400, 60);
     if (!accept || !sameDay || !timeLimit)
         return 2;
+    double optimizeSeconds = 2;
+    if (const QString text = inv.option(u"optimize"_s); !text.isEmpty()) {
+        bool ok = false;
+        optimizeSeconds = text.toDouble(&ok);
+        if (!ok || optimizeSeconds < 0 || optimizeSeconds > 3600) {
+            inv.err << u"--optimize は 0 から 3600 までの秒数です: "_s << text << u'\n';
+            return 2;
+        }
+    }
     const QString douji = inv.option(u"douji-options"_s, u"11111"_s);
     static const QRegularExpression bits(u"^[01]{5}$"_s);
     if (!bits.match(douji).hasMatch()) {
@@ -133,6 +161,7 @@ int runMake(const Invocation &inv)
     options.acceptUnplaced = *accept;
     options.sameDayLimit = *sameDay;
     options.completionSeconds = *timeLimit;
+    options.optimizeSeconds = optimizeSeconds;
     // Step 4 need not retry what the completion stage will place anyway.
     options.completionFollows = first <= 4 && last == Maker::kCompletionStep;
     for (int i = 0; i < 5; ++i)
@@ -176,6 +205,7 @@ int runMake(const Invocation &inv)
             const CompletionResult &done = maker.lastCompletion();
             inv.out << u"completion: "_s << done.lessons << u" lessons placed, "_s << done.kept
                     << u" kept in place, "_s << QString::number(done.seconds, 'f', 2) << u" s\n"_s;
+            printQuality(inv.out, done);
         }
         // A refused school is left as it was: no later step runs either. Nor after a failed
         // write: the whole run is rolled back.
@@ -206,7 +236,8 @@ const Registrar makeCommand(
     {u"make"_s, u"the automatic timetable maker, steps 1 to 5"_s,
      u"soranowa-cli [--prog-dir DIR] make [--steps 1-5 | --step N | --complete] [--seed N]\n"
      u"                  [--accept 0..5] [--same-day 1..5] [--douji-options 11111]\n"
-     u"                  [--continue yes|no] [--time-limit SECONDS] [--quiet]\n\n"
+     u"                  [--continue yes|no] [--time-limit SECONDS] [--optimize SECONDS]\n"
+     u"                  [--quiet]\n\n"
      u"Fills Table.Dat of the data folder as the screen 時間割自動作成 does, running its steps "
      u"in order: 1 講師と固定コマ (starts the timetable over: groups with a part-time lecturer, "
      u"groups with a fixed day and period, the lecturers' lessons), 2 連続コマ (consecutive "
@@ -226,6 +257,10 @@ const Registrar makeCommand(
      u"  --steps A-B         run steps A to B (default 1-4); --step N runs one step\n"
      u"  --complete          run step 5 alone on the current timetable\n"
      u"  --time-limit S      step 5 gives up after S seconds (default 60)\n"
+     u"  --optimize S        once step 5 has a week, it improves the quality figures of "
+     u"check --quality for S seconds (default 2, 0: off) without breaking a rule, weighing "
+     u"them as the section [最適化] of the settings file says; the figures before and after "
+     u"are printed after the step\n"
      u"  --seed N            a seed for the random draws, for repeatable runs (default: the "
      u"clock)\n"
      u"  --accept N          step 4 ends with success when at most N lessons stay unplaced "

@@ -4,6 +4,7 @@
 #include "board/SchoolRecords.h"
 #include "data/TextUtil.h"
 #include "maker/MakerWorkspace.h"
+#include "maker/PendingWeeks.h"
 
 #include <algorithm>
 
@@ -400,6 +401,46 @@ void Model::computeStarts()
         while (static_cast<int>(days.size()) * u.perDay < u.count && u.perDay < u.count)
             ++u.perDay;
     }
+}
+
+Model::Placed Model::count(const Answer &chosen) const
+{
+    Placed placed;
+    for (std::size_t n = 0; n < units.size() && n < chosen.size(); ++n) {
+        const Unit &u = units[n];
+        for (const std::size_t i : chosen[n]) {
+            placed.lessons += u.length;
+            if (u.hints.count(u.starts[i]))
+                placed.kept += u.length;
+        }
+    }
+    return placed;
+}
+
+Model::Placed Model::place(const Answer &chosen, PendingWeeks &weeks) const
+{
+    for (const auto &[id, periods] : movable) {
+        Week &w = weeks.edit(id);
+        for (int x : periods)
+            MakerWorkspace::emptySlot(w.slot[x]);
+    }
+    for (std::size_t n = 0; n < units.size() && n < chosen.size(); ++n) {
+        const Unit &u = units[n];
+        const bool pairFixed =
+            !u.group && m_school.master(u.record).assign[u.entry].consecutive == 1;
+        for (const std::size_t i : chosen[n]) {
+            for (int k = 0; k < u.length; ++k) {
+                for (const auto &[id, label] : u.labels) {
+                    TableSlot &slot = weeks.edit(id).slot[u.starts[i] + k];
+                    slot.code = u.code;
+                    slot.label = label;
+                    // Step 2 marks the pairs it places; step 4 keeps them by it.
+                    slot.fixed = pairFixed ? u"1"_s : u"0"_s;
+                }
+            }
+        }
+    }
+    return count(chosen);
 }
 
 } // namespace soranowa::completion

@@ -13,6 +13,7 @@
 
 namespace soranowa {
 class MakerWorkspace;
+class PendingWeeks;
 class SchoolRecords;
 struct StaffMember;
 } // namespace soranowa
@@ -81,6 +82,9 @@ struct Unit
     std::map<int, int> dayStart;
 };
 
+// The starts (indices into Unit::starts) each unit has in an answer.
+using Answer = std::vector<std::vector<std::size_t>>;
+
 // The school read into lessons to place and periods that stay as they are.
 class Model
 {
@@ -118,6 +122,18 @@ public:
     // Fixed times of groups that fall on what stays of the week (a lesson, closed period or
     // group that stays there): a search would put the group on top of it.
     QStringList blockedFixedTimes() const;
+
+    // Puts the answer into the teachers' weeks: the periods the stage may rewrite are emptied
+    // and the answer's lessons written. Counts the lessons placed and those of them in the
+    // period they held before.
+    struct Placed
+    {
+        int lessons = 0;
+        int kept = 0;
+    };
+    Placed place(const Answer &chosen, PendingWeeks &weeks) const;
+    // The same counts without writing.
+    Placed count(const Answer &chosen) const;
 
 private:
     void read();

@@ -53,36 +53,37 @@ CompletionResult CompletionStage::run()
             return finish(CompletionResult::Status::Stopped);
         result.spacingBroken = found->spacingBroken;
         result.relaxed = race.relaxed(found);
+        completion::Answer chosen = found->chosen;
+        const MakerOptions &options = s.options();
+        completion::WeekPolish polish(s, model, found->dayRules);
+        // A week that keeps only the rules of teachers, classes and rooms is written as found:
+        // its day rules are not the solver's to keep.
+        const qint64 budgetMs = static_cast<qint64>(options.optimizeSeconds * 1000);
+        if (budgetMs > 0 && !result.relaxed) {
+            s.setLabel2(MakerTexts::Optimizing(0, 0, 0));
+            result.optimized = true;
+            result.polish =
+                polish.run(chosen, clock, budgetMs, options.qualityLimits, options.qualityWeights,
+                           [&](const completion::PolishState &before,
+                               const completion::PolishState &best, qint64 elapsedMs) {
+                               s.setLabel2(MakerTexts::Optimizing(
+                                   before.score - best.score, best.figures.total(),
+                                   static_cast<int>(elapsedMs / 1000)));
+                               s.progress().qualityChanged(before.figures, best.figures,
+                                                           before.kept, best.kept, best.placed);
+                           });
+            // A stop while the week is improved writes the best week so far.
+            s.clearStop();
+        } else {
+            result.polish.before = result.polish.after =
+                polish.measure(chosen, options.qualityLimits, options.qualityWeights);
+        }
         // Write the answer, all or nothing.
         s.setLabel2(MakerTexts::CompletionWriting());
         PendingWeeks pending(s.timetable());
-        for (const auto &[id, periods] : model.movable) {
-            Week &w = pending.edit(id);
-            for (int x : periods)
-                MakerWorkspace::emptySlot(w.slot[x]);
-        }
-        const SchoolRecords &school = s.school();
-        for (std::size_t n = 0; n < model.units.size(); ++n) {
-            const completion::Unit &u = model.units[n];
-            const bool pairFixed =
-                !u.group && school.master(u.record).assign[u.entry].consecutive == 1;
-            for (const std::size_t i : found->chosen[n]) {
-                result.lessons += u.length;
-                if (u.hints.count(u.starts[i]))
-                    result.kept += u.length;
-                for (int k = 0; k < u.length; ++k) {
-                    for (const auto &[id, label] : u.labels) {
-                        TableSlot &slot = pending.edit(id).slot[u.starts[i] + k];
-                        slot.code = u.code;
-                        slot.label = label;
-                        // Step 2 marks the pairs it places; step 4 keeps them by it.
-                        slot.fixed = pairFixed ? u"1"_s : u"0"_s;
-                    }
-                }
-            }
-        }
-        if (s.StopFlag())
-            return finish(CompletionResult::Status::Stopped);
+        const completion::Model::Placed placed = model.place(chosen, pending);
+        result.lessons = placed.lessons;
+        result.kept = placed.kept;
         if (!pending.commit())
             throw MakerWriteError{pending.lastError()};
         s.markTableChanged();

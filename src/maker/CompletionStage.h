@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maker/WeekPolish.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,10 @@ struct CompletionResult
     bool relaxed = false;
     // Two-lesson subjects whose lessons break the spacing: the week had no room for it.
     int spacingBroken = 0;
+    // The optimisation of the week found (MakerOptions::optimizeSeconds): its figures before
+    // and after. Without one, both hold the figures of the week written.
+    bool optimized = false;
+    completion::PolishOutcome polish;
 
     bool complete() const { return status == Status::Complete; }
 };

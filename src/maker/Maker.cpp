@@ -4,6 +4,7 @@
 #include "data/Transaction.h"
 
 #include "board/LessonCodes.h"
+#include "data/Settings.h"
 #include "data/TextUtil.h"
 #include "maker/ConsecutiveStep.h"
 #include "maker/GroupStep.h"
@@ -22,6 +23,10 @@ namespace soranowa {
 Maker::Maker(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
     : m_work(std::make_unique<MakerWorkspace>(ctx, ask, progress))
 {
+    const QualitySettings quality =
+        QualitySettings::load(joinPath(ctx.ProgDir, settingsFileName()));
+    m_work->options().qualityLimits = quality.limits;
+    m_work->options().qualityWeights = quality.weights;
 }
 
 Maker::~Maker() = default;

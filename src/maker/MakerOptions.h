@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/TimetableQuality.h"
+
 #include <QStringList>
 
 #include <array>
@@ -29,6 +31,12 @@ struct MakerOptions
     bool completionFollows = false;
     // The completion stage gives up after this many seconds.
     int completionSeconds = 60;
+    // Once the completion stage has a week, it improves the quality figures for this long
+    // (0: it writes the first week it finds). A stop ends it with the best week so far.
+    double optimizeSeconds = 0;
+    // What the optimisation weighs and the limits of its figures: the settings file's.
+    QualityLimits qualityLimits;
+    QualityWeights qualityWeights;
 
     static QStringList doujiCaptions()
     {

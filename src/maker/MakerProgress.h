@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/TimetableQuality.h"
 #include "maker/FailureRow.h"
 
 #include <QList>
@@ -40,6 +41,17 @@ public:
     // A lesson was placed or emptied in the timetable in memory (called for every change:
     // keep it cheap).
     virtual void timetableChanged() {}
+    // The completion stage's optimisation found a better week: the figures of the week it
+    // started from and of the best week now, with the lessons of each kept in place.
+    virtual void qualityChanged(const QualityFigures &before, const QualityFigures &best,
+                                int keptBefore, int keptBest, int placed)
+    {
+        Q_UNUSED(before)
+        Q_UNUSED(best)
+        Q_UNUSED(keptBefore)
+        Q_UNUSED(keptBest)
+        Q_UNUSED(placed)
+    }
 };
 
 } // namespace soranowa

@@ -94,6 +94,15 @@ QString MakerTexts::CompletionSearching(int seconds)
     return u"仕上げ: 探索中... "_s + QString::number(seconds) + u" 秒"_s;
 }
 
+QString MakerTexts::Optimizing(long gained, int figures, int seconds)
+{
+    if (gained <= 0)
+        return u"仕上げ: 時間割を改善中... "_s + QString::number(seconds) + u" 秒"_s;
+    return u"仕上げ: 時間割を改善中... 違反 %1 件 (評価 %2 改善) %3 秒"_s.arg(figures)
+        .arg(gained)
+        .arg(seconds);
+}
+
 QString MakerTexts::CompletionTeacherCount(const QString &teacher, int lessons, int open)
 {
     return u"教員 "_s + teacher + u": 授業 "_s + QString::number(lessons) +

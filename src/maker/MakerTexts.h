@@ -51,6 +51,8 @@ struct MakerTexts
     // The completion stage ("仕上げ").
     static QString CompletionPreparing() { return QStringLiteral("仕上げ: 条件を組み立て中..."); }
     static QString CompletionSearching(int seconds);
+    // The week is being improved: how far the weighed figures came down, the figures' sum now.
+    static QString Optimizing(long gained, int figures, int seconds);
     static QString CompletionWriting() { return QStringLiteral("仕上げ: 書き込み中..."); }
     static QString CompletionExplaining()
     {

@@ -8,6 +8,50 @@
 
 namespace soranowa::completion {
 
+Answer readAnswer(CaDiCaL::Solver &solver, const Model &model)
+{
+    Answer chosen(model.units.size());
+    for (std::size_t n = 0; n < model.units.size(); ++n) {
+        const Unit &u = model.units[n];
+        for (std::size_t i = 0; i < u.starts.size(); ++i) {
+            if (solver.val(u.vars[i]) > 0)
+                chosen[n].push_back(i);
+        }
+    }
+    return chosen;
+}
+
+static bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen)
+{
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        for (std::size_t j = i + 1; j < chosen.size(); ++j) {
+            const int a = u.starts[chosen[i]];
+            const int b = u.starts[chosen[j]];
+            if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool keepsPreference(const Preference &rule, const Model &model, const Answer &chosen)
+{
+    if (rule.kind == Preference::Kind::Spacing) {
+        const std::size_t n = rule.units.front();
+        return !breaksSpacing(model.units[n], chosen[n]);
+    }
+    std::map<int, int> lessons;
+    for (std::size_t n : rule.units) {
+        for (std::size_t i : chosen[n])
+            ++lessons[dayOfSlot(model.units[n].starts[i])];
+    }
+    for (int d : rule.days) {
+        if (lessons[d] < 1 || lessons[d] > rule.mostPerDay)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 struct ConflictLimits
@@ -83,50 +127,6 @@ int solveKeeping(CaDiCaL::Solver &solver, const std::vector<Hint> &hints, bool w
     }
 }
 
-Answer readAnswer(CaDiCaL::Solver &solver, const Model &model)
-{
-    Answer chosen(model.units.size());
-    for (std::size_t n = 0; n < model.units.size(); ++n) {
-        const Unit &u = model.units[n];
-        for (std::size_t i = 0; i < u.starts.size(); ++i) {
-            if (solver.val(u.vars[i]) > 0)
-                chosen[n].push_back(i);
-        }
-    }
-    return chosen;
-}
-
-bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen)
-{
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        for (std::size_t j = i + 1; j < chosen.size(); ++j) {
-            const int a = u.starts[chosen[i]];
-            const int b = u.starts[chosen[j]];
-            if (dayOfSlot(a) != dayOfSlot(b) && spacingForbids(u.spacing, a, b))
-                return true;
-        }
-    }
-    return false;
-}
-
-bool keeps(const Preference &rule, const Model &model, const Answer &chosen)
-{
-    if (rule.kind == Preference::Kind::Spacing) {
-        const std::size_t n = rule.units.front();
-        return !breaksSpacing(model.units[n], chosen[n]);
-    }
-    std::map<int, int> lessons;
-    for (std::size_t n : rule.units) {
-        for (std::size_t i : chosen[n])
-            ++lessons[dayOfSlot(model.units[n].starts[i])];
-    }
-    for (int d : rule.days) {
-        if (lessons[d] < 1 || lessons[d] > rule.mostPerDay)
-            return false;
-    }
-    return true;
-}
-
 // Moves lessons until the answer keeps the preferences it breaks, one at a time: the lessons
 // of the rule's teacher and class may move, with every lesson of those lessons' teachers
 // (and, when that is not enough, of their classes); the rest of the week stays, and every
@@ -147,7 +147,7 @@ std::map<Preference::Kind, int> keepPreferences(CaDiCaL::Solver &solver, const M
     std::vector<char> broken(rules.size(), 0);
     auto findBroken = [&] {
         for (std::size_t r = 0; r < rules.size(); ++r)
-            broken[r] = !keeps(rules[r], model, chosen);
+            broken[r] = !keepsPreference(rules[r], model, chosen);
     };
     findBroken();
     std::vector<char> movable(units.size(), 0);
@@ -267,8 +267,10 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
                       const std::function<void()> &startingOver)
 {
     WeekSearch out;
+    out.dayRules = dayRules;
     if (searchOnce(model, dayRules, budget, shown, ended, start, out) == kKeepingGaveUp) {
         out = WeekSearch{};
+        out.dayRules = dayRules;
         startingOver();
         searchOnce(model, dayRules, budget, shown, ended, Start::Over, out);
     }

@@ -22,8 +22,10 @@ enum class Start
     Over,      // not at all, after a search that kept them gave up: otherwise as Keeping
 };
 
-// The starts (indices into Unit::starts) each unit has in an answer.
-using Answer = std::vector<std::vector<std::size_t>>;
+// The answer the solver holds.
+Answer readAnswer(CaDiCaL::Solver &solver, const Model &model);
+// True when the answer keeps the day rule.
+bool keepsPreference(const Preference &rule, const Model &model, const Answer &chosen);
 
 // One search of the week under the given day rules, from the earlier placements.
 struct WeekSearch
@@ -31,6 +33,7 @@ struct WeekSearch
     int answer = 0; // as solveKeeping
     Answer chosen;  // with an answer
     int spacingBroken = 0;
+    DayRules dayRules = DayRules::Kept; // the rules it was found under
 };
 
 // A search that races another starts differently (its own random seed, the earlier placements

@@ -14,9 +14,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -24,6 +26,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QSemaphore>
+#include <QTableWidget>
 #include <QThread>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -84,6 +87,11 @@ public:
     }
     // The bar follows the lessons as they are placed.
     void timetableChanged() override { countWhenDue(100); }
+    void qualityChanged(const QualityFigures &before, const QualityFigures &best, int keptBefore,
+                        int keptBest, int placed) override
+    {
+        post([=](frmAuto &s) { s.showQuality(before, best, keptBefore, keptBest, placed); });
+    }
 
 private:
     template <typename F> void post(F &&apply)
@@ -196,6 +204,14 @@ frmAuto::frmAuto(AppContext &ctx, QWidget *parent) : QWidget(parent, Qt::Window)
     m_maker = std::make_unique<Maker>(m_ctx, *m_answers, m_progressSink.get());
     // The desktop program draws from the clock.
     m_maker->setRandom(MakerRandom(QRandomGenerator::system()->generate64()));
+    // The rules' titles name the limits of the settings file, which the maker has read.
+    for (int rule = 0; rule <= QualityFigures::RuleCount; ++rule) {
+        const QString title =
+            rule < QualityFigures::RuleCount
+                ? QualityFigures::ruleTitle(rule, m_maker->options().qualityLimits)
+                : u"元の配置に残った授業"_s;
+        m_quality->setVerticalHeaderItem(rule, new QTableWidgetItem(title));
+    }
     showSummary(summarizeTimetable(m_maker->work().school(), m_maker->work().timetable()));
     move(0, 0);
 }
@@ -327,14 +343,45 @@ void frmAuto::buildUi()
     frame1Layout->addWidget(m_sheet, 1);
     connect(m_sheet, &SheetGrid::doubleClicked, this, &frmAuto::openFailure);
 
+    // Frame5: the finishing stage's optimisation.
+    m_frame5 = new QGroupBox(u"時間割の改善"_s, this);
+    m_frame5->setObjectName(u"Frame5"_s);
+    m_optimize = new QDoubleSpinBox(m_frame5);
+    m_optimize->setObjectName(u"OptimizeSeconds"_s);
+    m_optimize->setRange(0, 3600);
+    m_optimize->setDecimals(1);
+    m_optimize->setSingleStep(1);
+    m_optimize->setValue(2);
+    m_optimize->setSuffix(u" 秒"_s);
+    m_optimize->setSpecialValueText(u"しない"_s);
+    m_optimize->setToolTip(
+        u"時間割ができたあと、規則を守ったまま品質の数値を減らす時間です。0 で改善しません。"_s);
+    auto *optimizeLabel = new QLabel(u"改善する時間(&O):"_s, m_frame5);
+    optimizeLabel->setBuddy(m_optimize);
+    auto *optimizeRow = new QHBoxLayout;
+    optimizeRow->addWidget(optimizeLabel);
+    optimizeRow->addWidget(m_optimize);
+    optimizeRow->addStretch(1);
+    m_quality = new QTableWidget(QualityFigures::RuleCount + 1, 2, m_frame5);
+    m_quality->setObjectName(u"QualityTable"_s);
+    m_quality->setHorizontalHeaderLabels({u"改善前"_s, u"改善後"_s});
+    m_quality->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_quality->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_quality->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto *frame5Layout = new QVBoxLayout(m_frame5);
+    frame5Layout->addLayout(optimizeRow);
+    frame5Layout->addWidget(m_quality, 1);
+
     auto *body = new QHBoxLayout;
     body->addWidget(m_list1);
     body->addWidget(m_frame4, 1);
     body->addWidget(m_frame1, 1);
+    body->addWidget(m_frame5, 1);
     // With both frames hidden, the list keeps its place at the left.
     body->addStretch(0);
     m_frame4->hide();
     m_frame1->hide();
+    m_frame5->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(m_toolbar);
@@ -438,6 +485,7 @@ void frmAuto::chooseStep(int step)
         m_list1->show();
         break;
     }
+    m_frame5->setVisible(step == Maker::kCompletionStep);
     if (step == 2)
         m_frame1->hide();
 }
@@ -449,6 +497,24 @@ void frmAuto::readOptions()
         o.douji[i] = m_doujiBoxes[i]->isChecked();
     o.sameDayLimit = m_combo1->currentIndex() + 1;
     o.acceptUnplaced = m_combo2->currentIndex();
+    o.optimizeSeconds = m_optimize->value();
+}
+
+void frmAuto::showQuality(const QualityFigures &before, const QualityFigures &after, int keptBefore,
+                          int keptAfter, int placed)
+{
+    auto set = [this](int row, int col, const QString &text) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_quality->setItem(row, col, item);
+    };
+    for (int rule = 0; rule < QualityFigures::RuleCount; ++rule) {
+        set(rule, 0, QString::number(before.ruleFigure(rule)));
+        set(rule, 1, QString::number(after.ruleFigure(rule)));
+    }
+    const int last = QualityFigures::RuleCount;
+    set(last, 0, u"%1 / %2"_s.arg(keptBefore).arg(placed));
+    set(last, 1, u"%1 / %2"_s.arg(keptAfter).arg(placed));
 }
 
 void frmAuto::execute()
@@ -492,6 +558,11 @@ void frmAuto::runDone()
     // The last queued texts have been shown before this call; the count comes last.
     const MakerState &st = m_maker->state();
     m_label2->setText(m_lastResult == StepResult::Stopped ? u"中止しました"_s : st.Label2);
+    const CompletionResult &done = m_maker->lastCompletion();
+    if (st.StepNo == Maker::kCompletionStep && done.complete()) {
+        showQuality(done.polish.before.figures, done.polish.after.figures, done.polish.before.kept,
+                    done.polish.after.kept, done.polish.after.placed);
+    }
     showSummary(summarizeTimetable(m_maker->work().school(), m_maker->work().timetable()));
     emit runFinished(m_lastResult);
     if (m_closeAfterRun)
@@ -511,6 +582,7 @@ void frmAuto::setRunning(bool running)
     }
     m_frame4->setEnabled(!running);
     m_combo2->setEnabled(!running);
+    m_optimize->setEnabled(!running);
     blockOtherWindows(this, running);
     if (running)
         QApplication::setOverrideCursor(Qt::BusyCursor);

@@ -10,10 +10,12 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
+class QTableWidget;
 class QThread;
 class QToolBar;
 
@@ -48,6 +50,10 @@ public:
     SheetGrid *sheet() const { return m_sheet; }
     QComboBox *combo1() const { return m_combo1; }
     QComboBox *combo2() const { return m_combo2; }
+    // The finishing stage's optimisation: its time and the figures before and after.
+    QGroupBox *frame5() const { return m_frame5; }
+    QDoubleSpinBox *optimizeSeconds() const { return m_optimize; }
+    QTableWidget *qualityTable() const { return m_quality; }
 
     Maker &maker() { return *m_maker; }
     bool isRunning() const { return m_worker != nullptr; }
@@ -83,6 +89,8 @@ private:
     void showFailures(const QList<FailureRow> &rows);
     void showGroupFailure(int letter, int grade, int count);
     void readOptions();
+    void showQuality(const QualityFigures &before, const QualityFigures &after, int keptBefore,
+                     int keptAfter, int placed);
     void openFailure(int row, int col);
 
     AppContext &m_ctx;
@@ -111,6 +119,9 @@ private:
     QGroupBox *m_frame1 = nullptr;
     QComboBox *m_combo2 = nullptr;
     SheetGrid *m_sheet = nullptr;
+    QGroupBox *m_frame5 = nullptr;
+    QDoubleSpinBox *m_optimize = nullptr;
+    QTableWidget *m_quality = nullptr;
 };
 
 // Lets other screens open "時間割自動作成" (ScreenId::Maker).

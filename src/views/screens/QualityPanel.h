@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/TimetableQuality.h"
+#include "board/TimetableQuality.h"
 
 #include <QWidget>
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -197,7 +199,10 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
     ASSERT_TRUE(screen->action(u"finish"_s)->isEnabled());
     screen->action(u"finish"_s)->trigger();
     EXPECT_EQ(screen->maker().state().StepNo, Maker::kCompletionStep);
+    ASSERT_TRUE(screen->frame5()->isVisible());
+    screen->optimizeSeconds()->setValue(0.5);
     screen->action(u"exe"_s)->trigger();
+    EXPECT_FALSE(screen->optimizeSeconds()->isEnabled());
     // The stage writes its week at the end: until then the bar shows that it is busy.
     const bool busyWhileRunning = screen->progressBar()->maximum() == 0;
     ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
@@ -214,6 +219,17 @@ TEST_F(frmAutoTest, FinishingRunsLikeTheOtherSteps)
               u"成功！ (%1 コマ中 %2 "_s.arg(disk.lessons)
                   .arg(screen->maker().lastCompletion().kept + 2));
     EXPECT_EQ(screen->label6()->text(), MakerTexts::StepEnded(Maker::kCompletionStep, true, false));
+    // The figures of the week before and after its improvement, and the lessons kept.
+    const CompletionResult &done = screen->maker().lastCompletion();
+    EXPECT_TRUE(done.optimized);
+    QTableWidget *quality = screen->qualityTable();
+    ASSERT_NE(quality->item(QualityFigures::LecturerIdle, 1), nullptr);
+    EXPECT_EQ(quality->item(QualityFigures::LecturerIdle, 0)->text(),
+              QString::number(done.polish.before.figures.idleTotal()));
+    EXPECT_EQ(quality->item(QualityFigures::LecturerIdle, 1)->text(),
+              QString::number(done.polish.after.figures.idleTotal()));
+    EXPECT_EQ(quality->item(QualityFigures::RuleCount, 1)->text(),
+              u"%1 / %2"_s.arg(done.kept).arg(done.lessons));
 }
 
 TEST_F(frmAutoTest, FinishingExplainsAFixedGroupOnAClosedPeriodAndWritesNothing)

@@ -1,4 +1,4 @@
-#include "views/TimetableQuality.h"
+#include "board/TimetableQuality.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
 #include "support/TestSchool.h"

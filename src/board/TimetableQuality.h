@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
+#include <set>
+#include <utility>
+
 namespace soranowa {
 
 class SchoolRecords;
@@ -103,6 +107,44 @@ struct QualityFigures
     QStringList headers(int rule) const;
     QList<QStringList> rows(int rule, const TimetableSource &timetable) const;
 };
+
+// How much each figure weighs when one week is compared with another: the maker's
+// optimisation lowers sum(weight × figure) − kept × weight of a lesson kept in place.
+// Lecturers, paid by the lesson, weigh most.
+struct QualityWeights
+{
+    int lecturerIdle = 10;
+    int lecturerDays = 6;
+    int longRuns = 5;
+    int subjectSpread = 4;
+    int dailyLoad = 3;
+    int kept = 1; // a lesson left where the earlier steps or the office put it
+
+    int weight(int rule) const;
+    long score(const QualityFigures &figures, int keptLessons) const;
+};
+
+// The limits and weights the settings file sets in its section [最適化], over the defaults.
+// Keys: 講師の空き時限, 講師の余分な出勤日, 連続授業, 科目の連日, 授業数の偏り, 元の配置
+// (weights, 0..1000), 連続の上限 (2..8), 連日を避ける週コマ数 (2..5).
+struct QualitySettings
+{
+    QualityLimits limits;
+    QualityWeights weights;
+    QStringList problems; // values that were not taken, one message each
+
+    static QualitySettings load(const QString &settingsPath);
+};
+
+// The lessons a week of a class's subject (a class code and the subject, or a group's code
+// and name) and the days they are on, over every teacher who gives it.
+struct SubjectDays
+{
+    int weekly = 0;
+    std::set<int> days;
+};
+std::map<std::pair<QString, QString>, SubjectDays> subjectDays(const SchoolRecords &school,
+                                                               const TimetableSource &timetable);
 
 // Works the figures out from the timetable as it stands. Lessons are periods whose code
 // names a class or a group (an LHR with its class counts: the teacher is in the room);

@@ -1,8 +1,9 @@
-#include "views/TimetableQuality.h"
+#include "board/TimetableQuality.h"
 
 #include "board/LessonCodes.h"
 #include "board/SchoolRecords.h"
 #include "board/TimetableSource.h"
+#include "data/ProfileFile.h"
 #include "data/TextUtil.h"
 
 #include <algorithm>
@@ -122,6 +123,61 @@ int QualityFigures::total() const
     return n;
 }
 
+int QualityWeights::weight(int rule) const
+{
+    switch (rule) {
+    case QualityFigures::LecturerIdle:
+        return lecturerIdle;
+    case QualityFigures::LecturerDays:
+        return lecturerDays;
+    case QualityFigures::LongRuns:
+        return longRuns;
+    case QualityFigures::SubjectSpread:
+        return subjectSpread;
+    case QualityFigures::DailyLoad:
+        return dailyLoad;
+    default:
+        return 0;
+    }
+}
+
+long QualityWeights::score(const QualityFigures &figures, int keptLessons) const
+{
+    long sum = 0;
+    for (int rule = 0; rule < QualityFigures::RuleCount; ++rule)
+        sum += static_cast<long>(weight(rule)) * figures.ruleFigure(rule);
+    return sum - static_cast<long>(kept) * keptLessons;
+}
+
+QualitySettings QualitySettings::load(const QString &settingsPath)
+{
+    QualitySettings settings;
+    const ProfileFile ini = ProfileFile::load(settingsPath);
+    const QString section = u"最適化"_s;
+    auto read = [&](const QString &key, int low, int high, int *value) {
+        if (!ini.contains(section, key))
+            return;
+        bool ok = false;
+        const int n = ini.value(section, key).trimmed().toInt(&ok);
+        if (!ok || n < low || n > high) {
+            settings.problems.append(u"[最適化] %1=%2 は %3～%4 の整数で書いて下さい。"_s.arg(
+                key, ini.value(section, key), QString::number(low), QString::number(high)));
+            return;
+        }
+        *value = n;
+    };
+    QualityWeights &w = settings.weights;
+    read(u"講師の空き時限"_s, 0, 1000, &w.lecturerIdle);
+    read(u"講師の余分な出勤日"_s, 0, 1000, &w.lecturerDays);
+    read(u"連続授業"_s, 0, 1000, &w.longRuns);
+    read(u"科目の連日"_s, 0, 1000, &w.subjectSpread);
+    read(u"授業数の偏り"_s, 0, 1000, &w.dailyLoad);
+    read(u"元の配置"_s, 0, 1000, &w.kept);
+    read(u"連続の上限"_s, 2, 8, &settings.limits.runLimit);
+    read(u"連日を避ける週コマ数"_s, 2, 5, &settings.limits.spreadMaxCount);
+    return settings;
+}
+
 QString QualityFigures::ruleTitle(int rule, const QualityLimits &limits)
 {
     switch (rule) {
@@ -196,6 +252,63 @@ QList<QStringList> QualityFigures::rows(int rule, const TimetableSource &timetab
         break;
     }
     return out;
+}
+
+std::map<std::pair<QString, QString>, SubjectDays> subjectDays(const SchoolRecords &school,
+                                                               const TimetableSource &timetable)
+{
+    const int dayCount = timetable.dayCount();
+    std::map<int, Week> weeks; // by staff number
+    std::map<std::pair<QString, QString>, SubjectDays> subjects;
+    for (int r = 1; r <= 100; ++r) {
+        const int staffId = school.Id(r);
+        if (staffId <= 0)
+            continue;
+        const StaffMember &staff = school.staff(r);
+        const Week &week = weeks.emplace(staffId, timetable.week(staffId)).first->second;
+        for (int k = 0; k < 20; ++k) {
+            const TantouEntry &e = staff.rec.assign[k];
+            const QString code = CleanStr(e.classCode);
+            if (codeKind(code) != CodeKind::SingleClass || e.periods < 1)
+                continue;
+            SubjectDays &subject = subjects[{code, CleanStr(e.subject)}];
+            subject.weekly += e.periods;
+            for (int d = 1; d <= dayCount; ++d) {
+                for (int p = 1; p <= timetable.periodCount(d); ++p) {
+                    const TableSlot &slot = slotOf(week, d, p);
+                    if (CleanStr(slot.code) == code && staff.labelNames(k, slot.label) &&
+                        !containsLhrAnyCase(slot.label))
+                        subject.days.insert(d);
+                }
+            }
+        }
+    }
+    for (int t = 1; t <= 156; ++t) {
+        const TenkaiRec &group = school.group(t);
+        if (group.periods < 2 || group.periods > 9 || group.letter.trimmed().isEmpty())
+            continue;
+        const QString code = QString::number(group.grade) + u'-' + group.letter.trimmed();
+        int teacher = 0;
+        for (const int16_t id : group.teacher) {
+            if (id >= 1 && id <= 100 && school.IdIndex(id) > 0) {
+                teacher = id;
+                break;
+            }
+        }
+        if (teacher == 0)
+            continue;
+        if (!weeks.count(teacher))
+            weeks.emplace(teacher, timetable.week(teacher));
+        SubjectDays &subject = subjects[{code, CleanStr(group.groupName)}];
+        subject.weekly = group.periods;
+        for (int d = 1; d <= dayCount; ++d) {
+            for (int p = 1; p <= timetable.periodCount(d); ++p) {
+                if (CleanStr(slotOf(weeks[teacher], d, p).code) == code)
+                    subject.days.insert(d);
+            }
+        }
+    }
+    return subjects;
 }
 
 QualityFigures measureQuality(const SchoolRecords &school, const TimetableSource &timetable,
@@ -284,61 +397,8 @@ QualityFigures measureQuality(const SchoolRecords &school, const TimetableSource
         }
     }
 
-    // Subject spread: the days of each class's subject, over every teacher who gives it.
-    struct Subject
-    {
-        int weekly = 0;
-        std::set<int> days;
-    };
-    std::map<std::pair<QString, QString>, Subject> subjects;
-    for (int r = 1; r <= 100; ++r) {
-        const int staffId = school.Id(r);
-        if (staffId <= 0)
-            continue;
-        const StaffMember &staff = school.staff(r);
-        const Week &week = weeks[staffId];
-        for (int k = 0; k < 20; ++k) {
-            const TantouEntry &e = staff.rec.assign[k];
-            const QString code = CleanStr(e.classCode);
-            if (codeKind(code) != CodeKind::SingleClass || e.periods < 1)
-                continue;
-            Subject &subject = subjects[{code, CleanStr(e.subject)}];
-            subject.weekly += e.periods;
-            for (int d = 1; d <= dayCount; ++d) {
-                for (int p = 1; p <= timetable.periodCount(d); ++p) {
-                    const TableSlot &slot = slotOf(week, d, p);
-                    if (CleanStr(slot.code) == code && staff.labelNames(k, slot.label) &&
-                        !containsLhrAnyCase(slot.label))
-                        subject.days.insert(d);
-                }
-            }
-        }
-    }
-    for (int t = 1; t <= 156; ++t) {
-        const TenkaiRec &group = school.group(t);
-        if (group.periods < 2 || group.periods > 9 || group.letter.trimmed().isEmpty())
-            continue;
-        const QString code = QString::number(group.grade) + u'-' + group.letter.trimmed();
-        int teacher = 0;
-        for (const int16_t id : group.teacher) {
-            if (id >= 1 && id <= 100 && school.IdIndex(id) > 0) {
-                teacher = id;
-                break;
-            }
-        }
-        if (teacher == 0)
-            continue;
-        if (!weeks.count(teacher))
-            weeks.emplace(teacher, timetable.week(teacher));
-        Subject &subject = subjects[{code, CleanStr(group.groupName)}];
-        subject.weekly = group.periods;
-        for (int d = 1; d <= dayCount; ++d) {
-            for (int p = 1; p <= timetable.periodCount(d); ++p) {
-                if (CleanStr(slotOf(weeks[teacher], d, p).code) == code)
-                    subject.days.insert(d);
-            }
-        }
-    }
+    const std::map<std::pair<QString, QString>, SubjectDays> subjects =
+        subjectDays(school, timetable);
     for (const auto &[key, subject] : subjects) {
         if (subject.weekly < 2 || subject.weekly > limits.spreadMaxCount)
             continue;
