@@ -488,24 +488,36 @@ void QualitySearch::run(long moves, MakerRandom &random, double temperature)
             continue;
         changes.clear();
         changes.push_back({n, from, static_cast<std::size_t>(to)});
-        // Where a class of it has a lesson there, the two lessons change places.
-        if (u.length == 1 && m_unitClasses[n].size() == 1) {
-            const int other = m_classUnit[m_unitClasses[n].front()][y];
-            if (other >= 0) {
+        // Where its classes have lessons there, those lessons come to its period: a lesson of
+        // one class changes places with another, a group with the lessons of all its classes.
+        if (u.length == 1) {
+            bool exchange = true;
+            const int x = u.starts[from];
+            for (int c : m_unitClasses[n]) {
+                const int other = m_classUnit[c][y];
+                if (other < 0)
+                    continue;
                 const auto o = static_cast<std::size_t>(other);
-                if (o == n || m_frozen[o] || m_model.units[o].length != 1)
+                if (std::any_of(changes.begin(), changes.end(),
+                                [o](const Change &ch) { return ch.unit == o; }))
                     continue;
                 const int otherFrom = m_startAt[o][y];
-                const int otherTo = m_startAt[o][u.starts[from]];
+                const int otherTo = m_startAt[o][x];
                 const auto &oc = m_chosen[o];
-                if (otherFrom < 0 || otherTo < 0 ||
+                if (o == n || m_frozen[o] || m_model.units[o].length != 1 || otherFrom < 0 ||
+                    otherTo < 0 ||
                     std::find(oc.begin(), oc.end(), static_cast<std::size_t>(otherFrom)) ==
                         oc.end() ||
-                    std::find(oc.begin(), oc.end(), static_cast<std::size_t>(otherTo)) != oc.end())
-                    continue;
+                    std::find(oc.begin(), oc.end(), static_cast<std::size_t>(otherTo)) !=
+                        oc.end()) {
+                    exchange = false;
+                    break;
+                }
                 changes.push_back(
                     {o, static_cast<std::size_t>(otherFrom), static_cast<std::size_t>(otherTo)});
             }
+            if (!exchange)
+                continue;
         }
         tryChange(changes, temperature, temperature > 0 ? random.rnd() : 1.0);
         // The best week is noted now and then rather than at every change: a copy of the

@@ -179,7 +179,11 @@ TEST_P(PolishOnSample, KeepsEveryRuleAndLowersTheScore)
 INSTANTIATE_TEST_SUITE_P(Demo, PolishOnSample,
                          testing::Values(std::pair{SamplePreset::Medium, uint64_t{1}},
                                          std::pair{SamplePreset::Medium, uint64_t{2}},
-                                         std::pair{SamplePreset::Hard, uint64_t{3}}));
+                                         std::pair{SamplePreset::Hard, uint64_t{3}}),
+                         [](const auto &info) {
+                             return samplePresetName(info.param.first).toStdString() + "_seed" +
+                                    std::to_string(info.param.second);
+                         });
 
 TEST(WeekPolish, AStopWritesTheBestWeekSoFar)
 {
