@@ -157,6 +157,8 @@ int runMake(const Invocation &inv)
     Maker maker(ctx, answers, quiet ? nullptr : &progress);
     if (seed)
         maker.setRandom(MakerRandom(*seed));
+    for (const QString &problem : maker.qualitySettingsProblems())
+        inv.err << u"make: "_s << problem << u'\n';
     MakerOptions &options = maker.options();
     options.acceptUnplaced = *accept;
     options.sameDayLimit = *sameDay;

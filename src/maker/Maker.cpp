@@ -27,6 +27,7 @@ Maker::Maker(AppContext &ctx, MakerInteraction &ask, MakerProgress *progress)
         QualitySettings::load(joinPath(ctx.ProgDir, settingsFileName()));
     m_work->options().qualityLimits = quality.limits;
     m_work->options().qualityWeights = quality.weights;
+    m_qualitySettingsProblems = quality.problems;
 }
 
 Maker::~Maker() = default;

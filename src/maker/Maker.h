@@ -69,6 +69,8 @@ public:
     // How the last run of step 5 ended: the explanation of an impossible school, the lessons
     // it placed and kept.
     const CompletionResult &lastCompletion() const { return m_completion; }
+    // Values of the settings file's section [最適化] that were not taken, one message each.
+    const QStringList &qualitySettingsProblems() const { return m_qualitySettingsProblems; }
     // The simple counts and the record checks that run before step 1; empty when the school
     // passes. Nothing is changed.
     QStringList checkSchool();
@@ -82,6 +84,7 @@ private:
 
     std::unique_ptr<MakerWorkspace> m_work;
     CompletionResult m_completion;
+    QStringList m_qualitySettingsProblems;
     QStringList m_refusal;
 };
 

@@ -1,9 +1,13 @@
 #include "board/TimetableQuality.h"
 #include "board/RegularTimetable.h"
 #include "board/SchoolRecords.h"
+#include "data/Sjis.h"
 #include "support/TestSchool.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -245,6 +249,35 @@ TEST(TimetableQuality, NamesTheWorstLecturerAndTheBreaches)
         for (const QStringList &row : f.rows(rule, timetable))
             EXPECT_EQ(row.size(), f.headers(rule).size()) << rule;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(QualitySettings, TakesTheSectionsValuesInRangeAndNamesTheOthers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"settings.ini"_s);
+    EXPECT_EQ(QualitySettings::load(path).weights.lecturerIdle, QualityWeights{}.lecturerIdle);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // The settings file is in Shift_JIS, as the office's other programs write it.
+    file.write(sjis::encode(u"[最適化]\r\n講師の空き時限=20\r\n元の配置=0\r\n連続の上限=5\r\n"
+                            u"科目の連日=x\r\n授業数の偏り=1001\r\n連日を避ける週コマ数=1\r\n"_s));
+    file.close();
+    const QualitySettings s = QualitySettings::load(path);
+    EXPECT_EQ(s.weights.lecturerIdle, 20);
+    EXPECT_EQ(s.weights.kept, 0);
+    EXPECT_EQ(s.limits.runLimit, 5);
+    // Out of range or not a number: the default stays and the value is named.
+    EXPECT_EQ(s.weights.subjectSpread, QualityWeights{}.subjectSpread);
+    EXPECT_EQ(s.weights.dailyLoad, QualityWeights{}.dailyLoad);
+    EXPECT_EQ(s.limits.spreadMaxCount, QualityLimits{}.spreadMaxCount);
+    ASSERT_EQ(s.problems.size(), 3);
+    EXPECT_TRUE(s.problems[0].startsWith(u"[最適化] 科目の連日=x"_s))
+        << s.problems[0].toStdString();
 }
 
 } // namespace

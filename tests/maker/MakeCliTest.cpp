@@ -42,6 +42,34 @@ TEST(MakeCommand, RunsTheStepsAndSumsUp)
     EXPECT_TRUE(loud.err.contains(u"同時展開コマを埋め込み中..."_s)) << loud.err.toStdString();
 }
 
+TEST(MakeCommand, PrintsTheQualityFiguresBeforeAndAfterTheFinishingStage)
+{
+    // A lecturer waiting two periods between lessons on Monday: the finishing stage keeps the
+    // week, and its optimisation closes the gap.
+    TestSchool school;
+    school.periods({6, 6, 6, 6, 6}).classes(2, 0, 0);
+    school.teacher(9, u"講師"_s)
+        .job(8)
+        .assign(u"1-1"_s, u"英語"_s, 1)
+        .assign(u"1-2"_s, u"英語"_s, 1);
+    school.place(9, 1, 1, u"1-1"_s);
+    school.place(9, 1, 4, u"1-2"_s);
+    ASSERT_TRUE(school.saveSettings());
+
+    const CliRun r = cli(school, {u"make"_s, u"--complete"_s, u"--optimize"_s, u"0.5"_s,
+                                  u"--quiet"_s, u"--seed"_s, u"1"_s});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"品質\t最適化前\t最適化後\n時間講師の空き時限\t2\t0\n"_s))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\noptimization: "_s)) << r.out.toStdString();
+
+    const CliRun off =
+        cli(school, {u"make"_s, u"--complete"_s, u"--optimize"_s, u"0"_s, u"--quiet"_s});
+    EXPECT_EQ(off.status, 0);
+    EXPECT_TRUE(off.out.contains(u"時間講師の空き時限\t0\t0\n"_s)) << off.out.toStdString();
+    EXPECT_FALSE(off.out.contains(u"optimization: "_s));
+}
+
 TEST(MakeCommand, ListsWhatStepFourCouldNotPlace)
 {
     TestSchool school;
@@ -82,6 +110,9 @@ TEST(MakeCommand, RefusesBadOptions)
         {u"--douji-options"_s, u"11a11"_s},
         {u"--continue"_s, u"maybe"_s},
         {u"--seed"_s, u"-1"_s},
+        {u"--optimize"_s, u"-1"_s},
+        {u"--optimize"_s, u"soon"_s},
+        {u"--optimize"_s, u"3601"_s},
         {u"--fast"_s},
         {u"--seed"_s},
     };

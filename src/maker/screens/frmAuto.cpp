@@ -486,6 +486,9 @@ void frmAuto::chooseStep(int step)
         break;
     }
     m_frame5->setVisible(step == Maker::kCompletionStep);
+    // What the settings file's weights said wrong: the defaults stand for those values.
+    if (step == Maker::kCompletionStep && !m_maker->qualitySettingsProblems().isEmpty())
+        m_label2->setText(m_maker->qualitySettingsProblems().join(u' '));
     if (step == 2)
         m_frame1->hide();
 }
