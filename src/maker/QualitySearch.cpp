@@ -489,36 +489,41 @@ void QualitySearch::run(long moves, MakerRandom &random, double temperature)
         changes.clear();
         changes.push_back({n, from, static_cast<std::size_t>(to)});
         // Where its classes have lessons there, those lessons come to its period: a lesson of
-        // one class changes places with another, a group with the lessons of all its classes.
-        if (u.length == 1) {
-            bool exchange = true;
-            const int x = u.starts[from];
+        // one class changes places with another, a group with the lessons of all its classes,
+        // a pair with a pair or with two lessons.
+        const int x = u.starts[from];
+        bool exchange = true;
+        for (int k = 0; k < u.length && exchange; ++k) {
             for (int c : m_unitClasses[n]) {
-                const int other = m_classUnit[c][y];
+                const int other = m_classUnit[c][y + k];
                 if (other < 0)
                     continue;
                 const auto o = static_cast<std::size_t>(other);
                 if (std::any_of(changes.begin(), changes.end(),
                                 [o](const Change &ch) { return ch.unit == o; }))
                     continue;
-                const int otherFrom = m_startAt[o][y];
-                const int otherTo = m_startAt[o][x];
+                const Unit &ou = m_model.units[o];
                 const auto &oc = m_chosen[o];
-                if (o == n || m_frozen[o] || m_model.units[o].length != 1 || otherFrom < 0 ||
-                    otherTo < 0 ||
-                    std::find(oc.begin(), oc.end(), static_cast<std::size_t>(otherFrom)) ==
-                        oc.end() ||
-                    std::find(oc.begin(), oc.end(), static_cast<std::size_t>(otherTo)) !=
-                        oc.end()) {
+                // The start of the lesson there: it must lie within the periods taken.
+                const auto held = std::find_if(oc.begin(), oc.end(), [&](std::size_t i) {
+                    return ou.starts[i] <= y + k && y + k < ou.starts[i] + ou.length;
+                });
+                if (o == n || m_frozen[o] || held == oc.end() || ou.starts[*held] < y ||
+                    ou.starts[*held] + ou.length > y + u.length) {
                     exchange = false;
                     break;
                 }
-                changes.push_back(
-                    {o, static_cast<std::size_t>(otherFrom), static_cast<std::size_t>(otherTo)});
+                const int otherTo = m_startAt[o][x + (ou.starts[*held] - y)];
+                if (otherTo < 0 || std::find(oc.begin(), oc.end(),
+                                             static_cast<std::size_t>(otherTo)) != oc.end()) {
+                    exchange = false;
+                    break;
+                }
+                changes.push_back({o, *held, static_cast<std::size_t>(otherTo)});
             }
-            if (!exchange)
-                continue;
         }
+        if (!exchange)
+            continue;
         tryChange(changes, temperature, temperature > 0 ? random.rnd() : 1.0);
         // The best week is noted now and then rather than at every change: a copy of the
         // week costs as much as a few hundred changes.
