@@ -368,9 +368,19 @@ void frmAuto::buildUi()
     m_quality->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_quality->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_quality->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_quality->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_quality->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_quality->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *qualityNote =
+        new QLabel(u"どの数値も少ないほど良い時間割です（元の配置は多いほど）。重みは設定ファイルの"
+                   u"［最適化］で変えられます。"_s,
+                   m_frame5);
+    qualityNote->setWordWrap(true);
     auto *frame5Layout = new QVBoxLayout(m_frame5);
     frame5Layout->addLayout(optimizeRow);
-    frame5Layout->addWidget(m_quality, 1);
+    frame5Layout->addWidget(m_quality);
+    frame5Layout->addWidget(qualityNote);
+    frame5Layout->addStretch(1);
 
     auto *body = new QHBoxLayout;
     body->addWidget(m_list1);
@@ -480,9 +490,10 @@ void frmAuto::chooseStep(int step)
         m_list1->hide();
         break;
     default:
+        // The finishing stage lists nothing: its figures take the room.
         m_frame4->hide();
         m_frame1->hide();
-        m_list1->show();
+        m_list1->hide();
         break;
     }
     m_frame5->setVisible(step == Maker::kCompletionStep);
