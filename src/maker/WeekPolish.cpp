@@ -626,8 +626,13 @@ PolishOutcome WeekPolish::run(Answer &chosen, const QElapsedTimer &clock, qint64
         }
         for (int lit : keptRules)
             solver.assume(lit);
+        // Every start is assumed: a look, not a search, that must not be cut short by the
+        // end of the time.
+        solver.disconnect_terminator();
         solver.limit("conflicts", kTryConflicts);
-        return solver.solve() == 10;
+        const bool agrees = solver.solve() == 10;
+        solver.connect_terminator(&budget);
+        return agrees;
     };
 
     // Mostly the quick search of moves and exchanges; between its rounds, a few tries of the
@@ -654,12 +659,17 @@ PolishOutcome WeekPolish::run(Answer &chosen, const QElapsedTimer &clock, qint64
                 const double done = static_cast<double>(round) / (kQuickRounds - 1);
                 quick.run(kQuickMoves, random, kHot * std::pow(kCold / kHot, done));
             }
-            if (quick.bestScore() < startScore && !budget.halted()) {
+            // Taken even when the time is up or the stop came: the best week so far.
+            if (quick.bestScore() < startScore) {
                 const PolishState state = measured(quick.best());
-                if (state.score <= currentState.score && solverAgrees(quick.best()))
+                // Its figures leave out what no move can change: the two gains must agree.
+                const bool measuredAlike =
+                    state.score - currentState.score == quick.bestScore() - startScore;
+                if (measuredAlike && solverAgrees(quick.best()))
                     take(quick.best(), state);
                 else
                     quickSearchTrusted = false; // its rules or figures went astray: solver only
+                outcome.quickSearchRefused = !quickSearchTrusted;
             }
         }
         for (int t = 0; t < kSolverTries && !budget.terminate(); ++t)

@@ -31,6 +31,9 @@ struct PolishOutcome
     int tries = 0;        // weeks asked of the solver
     int improved = 0;     // of those, better than the best before them
     bool stopped = false; // the stop flag ended it; `after` is the best week so far
+    // The solver refused a week of the quick search, or measuring it disagreed with the
+    // quick search's own figures: only the solver's tries went on.
+    bool quickSearchRefused = false;
 };
 
 // Improves a valid week for a time budget: lecturers' idle periods and extra days, teachers'

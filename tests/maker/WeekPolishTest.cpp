@@ -98,6 +98,7 @@ TEST(WeekPolish, MendsEachKindOfBreachWhereTheWeekHasRoomForIt)
             << run.answers.messages().join(u'\n').toStdString();
         const CompletionResult &done = run->lastCompletion();
         ASSERT_TRUE(done.optimized);
+        EXPECT_FALSE(done.polish.quickSearchRefused);
         EXPECT_GT(done.polish.before.figures.ruleFigure(c.rule), 0);
         EXPECT_EQ(done.polish.after.figures.ruleFigure(c.rule), 0) << done.polish.tries << " tries";
         EXPECT_LT(done.polish.after.score, done.polish.before.score);
@@ -165,6 +166,8 @@ TEST_P(PolishOnSample, KeepsEveryRuleAndLowersTheScore)
     ASSERT_EQ(maker.run(Maker::kCompletionStep), StepResult::Success);
     const CompletionResult &done = maker.lastCompletion();
     ASSERT_TRUE(done.optimized);
+    // The quick search judged its weeks by the solver's rules and measured them right.
+    EXPECT_FALSE(done.polish.quickSearchRefused);
     EXPECT_LE(done.polish.after.score, done.polish.before.score);
     EXPECT_LE(done.polish.after.figures.idleTotal(), done.polish.before.figures.idleTotal());
     EXPECT_EQ(timetableProblems(maker.work().school(), maker.work().timetable(), before),
