@@ -35,24 +35,24 @@ void Encoder::atMost(const std::vector<int> &lits, int k, int guard)
                 clause({-lits[i], -lits[j]}, guard);
         return;
     }
-    // s[i][j]: at least j+1 of the first i+1 literals are true.
-    std::vector<std::vector<int>> s(n - 1, std::vector<int>(k));
-    for (auto &row : s)
-        for (int &v : row)
-            v = newVar();
-    clause({-lits[0], s[0][0]}, guard);
+    // s(i, j): at least j+1 of the first i+1 literals are true. The variables are numbered
+    // row by row, i first.
+    const int first = m_vars + 1;
+    m_vars += (n - 1) * k;
+    auto s = [first, k](int i, int j) { return first + i * k + j; };
+    clause({-lits[0], s(0, 0)}, guard);
     for (int j = 1; j < k; ++j)
-        clause({-s[0][j]}, guard);
+        clause({-s(0, j)}, guard);
     for (int i = 1; i < n - 1; ++i) {
-        clause({-lits[i], s[i][0]}, guard);
-        clause({-s[i - 1][0], s[i][0]}, guard);
+        clause({-lits[i], s(i, 0)}, guard);
+        clause({-s(i - 1, 0), s(i, 0)}, guard);
         for (int j = 1; j < k; ++j) {
-            clause({-lits[i], -s[i - 1][j - 1], s[i][j]}, guard);
-            clause({-s[i - 1][j], s[i][j]}, guard);
+            clause({-lits[i], -s(i - 1, j - 1), s(i, j)}, guard);
+            clause({-s(i - 1, j), s(i, j)}, guard);
         }
-        clause({-lits[i], -s[i - 1][k - 1]}, guard);
+        clause({-lits[i], -s(i - 1, k - 1)}, guard);
     }
-    clause({-lits[n - 1], -s[n - 2][k - 1]}, guard);
+    clause({-lits[n - 1], -s(n - 2, k - 1)}, guard);
 }
 
 void Encoder::atLeast(const std::vector<int> &lits, int k, int guard)
@@ -91,9 +91,10 @@ void Encoder::counter(const std::vector<int> &lits, int k, bool atMostToo, int g
         for (int j = 0; j < k && j <= i; ++j) {
             const int r = newVar();
             cur[j] = r;
-            clause(j == 0 ? std::vector<int>{-lits[i], r}
-                          : std::vector<int>{-lits[i], -prev[j - 1], r},
-                   guard);
+            if (j == 0)
+                clause({-lits[i], r}, guard);
+            else
+                clause({-lits[i], -prev[j - 1], r}, guard);
             if (j < i) {
                 clause({-prev[j], r}, guard);
                 clause({-r, lits[i], prev[j]}, guard);
