@@ -206,9 +206,10 @@ std::map<Preference::Kind, int> keepPreferences(CaDiCaL::Solver &solver, const M
 }
 
 // One search of the week on a new solver; with kKeepingGaveUp (see solveKeeping) it has
-// ended without calling `ended`.
+// called `startingOver` instead of `ended`.
 int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
-               const std::function<void(const WeekSearch &)> &ended, Start start, WeekSearch &out)
+               const std::function<void(const WeekSearch &)> &ended, Start start, WeekSearch &out,
+               const std::function<void()> &startingOver)
 {
     CaDiCaL::Solver solver;
     // Tuned for problems that have an answer: the usual case.
@@ -255,7 +256,11 @@ int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *
                                             out.chosen)[Preference::Kind::Spacing];
     }
     solver.disconnect_terminator();
-    if (out.answer != kKeepingGaveUp)
+    // Both before the solver is freed, which takes tens of milliseconds: a search waiting on
+    // this one goes on at once.
+    if (out.answer == kKeepingGaveUp)
+        startingOver();
+    else
         ended(out);
     return out.answer;
 }
@@ -267,10 +272,10 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
                       const std::function<void()> &startingOver)
 {
     WeekSearch out;
-    if (searchOnce(model, dayRules, budget, shown, ended, start, out) == kKeepingGaveUp) {
+    if (searchOnce(model, dayRules, budget, shown, ended, start, out, startingOver) ==
+        kKeepingGaveUp) {
         out = WeekSearch{};
-        startingOver();
-        searchOnce(model, dayRules, budget, shown, ended, Start::Over, out);
+        searchOnce(model, dayRules, budget, shown, ended, Start::Over, out, [] {});
     }
     return out;
 }
