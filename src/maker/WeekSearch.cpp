@@ -221,6 +221,10 @@ int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *
         solver.set(option, 0);
     // A lesson takes one of its many allowed starts: each is tried as not taken first.
     solver.set("phase", 0);
+    // Clauses stay where they were made instead of being copied into a new block at each
+    // clean-up: the copy held the formula twice for a moment, which set the peak memory of
+    // two searches side by side, and made the search no faster.
+    solver.set("arena", 0);
     if (start == Start::Preferred || start == Start::Fresh)
         solver.set("seed", kSecondSeed);
     Problem problem(model, solver, false, dayRules, start != Start::Fresh, &budget);
