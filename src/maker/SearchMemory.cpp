@@ -16,24 +16,6 @@ namespace soranowa::completion {
 
 #ifdef SORANOWA_GLIBC_HEAP
 
-namespace {
-
-constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-// glibc gives each further arena heaps of this size, aligned to it.
-constexpr std::uintptr_t kArenaHeap = std::uintptr_t{64} << 20;
-// How far the main heap grows at once: about what the searches of a large school take.
-constexpr int kHeapReserve = 64 << 20;
-
-void adviseLargePages(std::uintptr_t from, std::uintptr_t to)
-{
-    from = (from + kLargePage - 1) & ~(kLargePage - 1);
-    to &= ~(kLargePage - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-}
-
-} // namespace
-
 void prepareSearchMemory()
 {
     static std::once_flag tuned;
@@ -41,28 +23,25 @@ void prepareSearchMemory()
         // A solver's tables double as they grow: above the default threshold each would be
         // mapped afresh and unmapped again, and a heap trimmed after one search would be
         // faulted in again by the next. (glibc raises both thresholds by itself, but only
-        // once the first such block has been freed.)
+        // once the first such block has been freed.) A heap that grows in large steps can
+        // be given large pages as it grows.
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, 512 << 20);
-        mallopt(M_TOP_PAD, kHeapReserve);
+        mallopt(M_TOP_PAD, 64 << 20);
     });
     void *volatile probe = std::malloc(64);
     const auto at = reinterpret_cast<std::uintptr_t>(probe);
     std::free(probe);
+    // The main heap keeps small pages: large ones there added several megabytes to the peak
+    // of two searches side by side, for little time.
     const auto brkEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
     const auto mainHeap = static_cast<std::uintptr_t>(mallinfo2().arena);
-    if (at < brkEnd && at >= brkEnd - mainHeap) {
-        // The main heap: grown once by the reserve (freed, it stays in the heap), then advised
-        // as a whole.
-        void *volatile block = std::malloc(kHeapReserve / 4);
-        std::free(block);
-        const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
-        adviseLargePages(end - static_cast<std::uintptr_t>(mallinfo2().arena), end);
-    } else {
-        // A thread's own arena: the heap it lives in.
-        const std::uintptr_t heap = at & ~(kArenaHeap - 1);
-        adviseLargePages(heap, heap + kArenaHeap);
-    }
+    if (at < brkEnd && at >= brkEnd - mainHeap)
+        return;
+    // A thread's own arena lives in heaps of 64 MB, each aligned to its size.
+    constexpr std::uintptr_t kArenaHeap = std::uintptr_t{64} << 20;
+    const std::uintptr_t heap = at & ~(kArenaHeap - 1);
+    madvise(reinterpret_cast<void *>(heap), kArenaHeap, MADV_HUGEPAGE);
 }
 
 #else
