@@ -9,12 +9,14 @@ bool Encoder::flush(CaDiCaL::Terminator *abort)
     m_solver.reserve(m_vars);
     constexpr std::size_t kBetweenChecks = 1 << 14;
     std::size_t i = 0;
-    for (const int lit : m_clauses) {
+    // Taken from the front, the clauses free their memory as the solver's grows: the two do
+    // not add up to the peak of a search.
+    while (!m_clauses.empty()) {
         if (abort && i++ % kBetweenChecks == 0 && abort->terminate())
             return false;
-        m_solver.add(lit);
+        m_solver.add(m_clauses.front());
+        m_clauses.pop_front();
     }
-    m_clauses.clear();
     m_clauses.shrink_to_fit();
     return true;
 }
