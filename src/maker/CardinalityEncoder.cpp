@@ -9,12 +9,14 @@ bool Encoder::flush(CaDiCaL::Terminator *abort)
     m_solver.reserve(m_vars);
     constexpr std::size_t kBetweenChecks = 1 << 14;
     std::size_t i = 0;
-    for (const int lit : m_clauses) {
+    // Taken from the front, the clauses free their memory as the solver's grows: the two do
+    // not add up to the peak of a search.
+    while (!m_clauses.empty()) {
         if (abort && i++ % kBetweenChecks == 0 && abort->terminate())
             return false;
-        m_solver.add(lit);
+        m_solver.add(m_clauses.front());
+        m_clauses.pop_front();
     }
-    m_clauses.clear();
     m_clauses.shrink_to_fit();
     return true;
 }
@@ -35,24 +37,24 @@ void Encoder::atMost(const std::vector<int> &lits, int k, int guard)
                 clause({-lits[i], -lits[j]}, guard);
         return;
     }
-    // s[i][j]: at least j+1 of the first i+1 literals are true.
-    std::vector<std::vector<int>> s(n - 1, std::vector<int>(k));
-    for (auto &row : s)
-        for (int &v : row)
-            v = newVar();
-    clause({-lits[0], s[0][0]}, guard);
+    // s(i, j): at least j+1 of the first i+1 literals are true. The variables are numbered
+    // row by row, i first.
+    const int first = m_vars + 1;
+    m_vars += (n - 1) * k;
+    auto s = [first, k](int i, int j) { return first + i * k + j; };
+    clause({-lits[0], s(0, 0)}, guard);
     for (int j = 1; j < k; ++j)
-        clause({-s[0][j]}, guard);
+        clause({-s(0, j)}, guard);
     for (int i = 1; i < n - 1; ++i) {
-        clause({-lits[i], s[i][0]}, guard);
-        clause({-s[i - 1][0], s[i][0]}, guard);
+        clause({-lits[i], s(i, 0)}, guard);
+        clause({-s(i - 1, 0), s(i, 0)}, guard);
         for (int j = 1; j < k; ++j) {
-            clause({-lits[i], -s[i - 1][j - 1], s[i][j]}, guard);
-            clause({-s[i - 1][j], s[i][j]}, guard);
+            clause({-lits[i], -s(i - 1, j - 1), s(i, j)}, guard);
+            clause({-s(i - 1, j), s(i, j)}, guard);
         }
-        clause({-lits[i], -s[i - 1][k - 1]}, guard);
+        clause({-lits[i], -s(i - 1, k - 1)}, guard);
     }
-    clause({-lits[n - 1], -s[n - 2][k - 1]}, guard);
+    clause({-lits[n - 1], -s(n - 2, k - 1)}, guard);
 }
 
 void Encoder::atLeast(const std::vector<int> &lits, int k, int guard)
@@ -91,9 +93,10 @@ void Encoder::counter(const std::vector<int> &lits, int k, bool atMostToo, int g
         for (int j = 0; j < k && j <= i; ++j) {
             const int r = newVar();
             cur[j] = r;
-            clause(j == 0 ? std::vector<int>{-lits[i], r}
-                          : std::vector<int>{-lits[i], -prev[j - 1], r},
-                   guard);
+            if (j == 0)
+                clause({-lits[i], r}, guard);
+            else
+                clause({-lits[i], -prev[j - 1], r}, guard);
             if (j < i) {
                 clause({-prev[j], r}, guard);
                 clause({-r, lits[i], prev[j]}, guard);

@@ -161,8 +161,21 @@ void Problem::build()
     // Resources: who holds each period. A pair covers its start and the next period.
     struct Cover
     {
-        std::map<int, std::vector<int>> bySlot; // slot -> literals
-        int demand = 0;                         // periods its lessons take
+        std::array<std::vector<int>, kSlots + 1> bySlot; // slot -> literals
+        int usedSlots = 0;                               // slots with a literal
+        int demand = 0;                                  // periods its lessons take
+        void add(int s, int lit)
+        {
+            usedSlots += bySlot[s].empty() ? 1 : 0;
+            bySlot[s].push_back(lit);
+        }
+    };
+    // Each slot that has literals, in order.
+    auto forSlots = [](const Cover &cover, auto &&f) {
+        for (int s = 1; s <= kSlots; ++s) {
+            if (!cover.bySlot[s].empty())
+                f(s, cover.bySlot[s]);
+        }
     };
     std::map<int, Cover> teachers, classes, rooms;
     // (teacher, class) -> day -> starts of the teacher's lessons with the class
@@ -174,11 +187,11 @@ void Problem::build()
             for (int k = 0; k < u.length; ++k) {
                 const int s = u.starts[i] + k;
                 for (int id : u.teachers)
-                    teachers[id].bySlot[s].push_back(u.vars[i]);
+                    teachers[id].add(s, u.vars[i]);
                 for (int c : u.classes)
-                    classes[c].bySlot[s].push_back(u.vars[i]);
+                    classes[c].add(s, u.vars[i]);
                 for (int room : u.rooms)
-                    rooms[room].bySlot[s].push_back(u.vars[i]);
+                    rooms[room].add(s, u.vars[i]);
             }
         }
         for (int id : u.teachers) {
@@ -203,8 +216,7 @@ void Problem::build()
 
     for (const auto &[id, cover] : teachers) {
         const int g = guard([&] { return MakerTexts::CompletionTeacher(m_model.teacherName(id)); });
-        for (const auto &[s, lits] : cover.bySlot)
-            m_enc.atMost(lits, 1, g);
+        forSlots(cover, [&](int, const std::vector<int> &lits) { m_enc.atMost(lits, 1, g); });
         if (m_dayRules == DayRules::Left)
             continue;
         // At most five lessons a day, counting what stays, and (with m_openPerDay) no more
@@ -216,9 +228,8 @@ void Problem::build()
         const auto kept = m_model.teacherDayLessons.find(id);
         for (int d = 1; d <= 6; ++d) {
             const int stays = kept == m_model.teacherDayLessons.end() ? 0 : kept->second[d];
-            const int open = static_cast<int>(
-                std::count_if(cover.bySlot.begin(), cover.bySlot.end(),
-                              [d](const auto &entry) { return dayOfSlot(entry.first) == d; }));
+            int open = 0;
+            forSlots(cover, [&](int s, const std::vector<int> &) { open += dayOfSlot(s) == d; });
             const int limit = m_openPerDay ? std::min(open, 5 - stays) : 5 - stays;
             // Otherwise a day with no more periods open to the teacher than five needs no
             // count: one lesson a period already keeps it.
@@ -247,13 +258,11 @@ void Problem::build()
     }
     for (const auto &[c, cover] : classes) {
         const int g = guard([&] { return MakerTexts::CompletionClass(classText(c)); });
-        for (const auto &[s, lits] : cover.bySlot)
-            m_enc.atMost(lits, 1, g);
+        forSlots(cover, [&](int, const std::vector<int> &lits) { m_enc.atMost(lits, 1, g); });
     }
     for (const auto &[room, cover] : rooms) {
         const int g = guard([&] { return MakerTexts::CompletionRoom(m_model.roomText(room)); });
-        for (const auto &[s, lits] : cover.bySlot)
-            m_enc.atMost(lits, 1, g);
+        forSlots(cover, [&](int, const std::vector<int> &lits) { m_enc.atMost(lits, 1, g); });
     }
     if (m_guarded)
         return;
@@ -261,10 +270,9 @@ void Problem::build()
     // one of them: said outright, the solver need not find it out by search.
     for (const auto *resources : {&teachers, &classes, &rooms}) {
         for (const auto &[key, cover] : *resources) {
-            if (cover.demand != static_cast<int>(cover.bySlot.size()))
+            if (cover.demand != cover.usedSlots)
                 continue;
-            for (const auto &[s, lits] : cover.bySlot)
-                m_enc.clause(lits);
+            forSlots(cover, [&](int, const std::vector<int> &lits) { m_enc.clause(lits); });
         }
     }
     // The same by the day, for classes: no more lessons on a day than the periods it has
@@ -273,10 +281,9 @@ void Problem::build()
     // full, where one lesson a period alone has it try every way the lessons could share the
     // periods. (Teachers and rooms, with free periods to spare, gain nothing by them.)
     for (const auto &[c, cover] : classes) {
-        const bool fills = cover.demand == static_cast<int>(cover.bySlot.size());
+        const bool fills = cover.demand == cover.usedSlots;
         std::array<int, 7> open{};
-        for (const auto &entry : cover.bySlot)
-            ++open[dayOfSlot(entry.first)];
+        forSlots(cover, [&](int s, const std::vector<int> &) { ++open[dayOfSlot(s)]; });
         for (int d = 1; d <= 6; ++d) {
             std::vector<int> lits;
             for (const Unit *u : classUnits[c]) {

@@ -2,6 +2,7 @@
 
 #include "maker/MakerTexts.h"
 #include "maker/MakerWorkspace.h"
+#include "maker/SearchMemory.h"
 
 #include <chrono>
 #include <exception>
@@ -20,6 +21,7 @@ const WeekSearch *WeekRace::run(Model &model)
     WeekSearch &own = m_own;
     WeekSearch &helper = m_helper;
     WeekSearch &left = m_left;
+    prepareSearchMemory();
     Model helperModel = model; // its own variables
     // The earlier steps leave most lessons unplaced only on a school whose teachers have
     // little time to spare (elsewhere they place five in six). There the search that keeps
@@ -46,6 +48,7 @@ const WeekSearch *WeekRace::run(Model &model)
         std::exception_ptr helperError;
         std::exception_ptr ownError;
         std::thread helperThread([&] {
+            prepareSearchMemory();
             try {
                 helper = searchWeek(
                     helperModel, DayRules::Kept, helperBudget, nullptr,

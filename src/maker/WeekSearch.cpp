@@ -206,9 +206,10 @@ std::map<Preference::Kind, int> keepPreferences(CaDiCaL::Solver &solver, const M
 }
 
 // One search of the week on a new solver; with kKeepingGaveUp (see solveKeeping) it has
-// ended without calling `ended`.
+// called `startingOver` instead of `ended`.
 int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *shown,
-               const std::function<void(const WeekSearch &)> &ended, Start start, WeekSearch &out)
+               const std::function<void(const WeekSearch &)> &ended, Start start, WeekSearch &out,
+               const std::function<void()> &startingOver)
 {
     CaDiCaL::Solver solver;
     // Tuned for problems that have an answer: the usual case.
@@ -220,6 +221,10 @@ int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *
         solver.set(option, 0);
     // A lesson takes one of its many allowed starts: each is tried as not taken first.
     solver.set("phase", 0);
+    // Clauses stay where they were made instead of being copied into a new block at each
+    // clean-up: the copy held the formula twice for a moment, which set the peak memory of
+    // two searches side by side, and made the search no faster.
+    solver.set("arena", 0);
     if (start == Start::Preferred || start == Start::Fresh)
         solver.set("seed", kSecondSeed);
     Problem problem(model, solver, false, dayRules, start != Start::Fresh, &budget);
@@ -255,7 +260,11 @@ int searchOnce(Model &model, DayRules dayRules, Budget &budget, MakerWorkspace *
                                             out.chosen)[Preference::Kind::Spacing];
     }
     solver.disconnect_terminator();
-    if (out.answer != kKeepingGaveUp)
+    // Both before the solver is freed, which takes tens of milliseconds: a search waiting on
+    // this one goes on at once.
+    if (out.answer == kKeepingGaveUp)
+        startingOver();
+    else
         ended(out);
     return out.answer;
 }
@@ -268,11 +277,11 @@ WeekSearch searchWeek(Model &model, DayRules dayRules, Budget &budget, MakerWork
 {
     WeekSearch out;
     out.dayRules = dayRules;
-    if (searchOnce(model, dayRules, budget, shown, ended, start, out) == kKeepingGaveUp) {
+    if (searchOnce(model, dayRules, budget, shown, ended, start, out, startingOver) ==
+        kKeepingGaveUp) {
         out = WeekSearch{};
         out.dayRules = dayRules;
-        startingOver();
-        searchOnce(model, dayRules, budget, shown, ended, Start::Over, out);
+        searchOnce(model, dayRules, budget, shown, ended, Start::Over, out, [] {});
     }
     return out;
 }
