@@ -1,6 +1,7 @@
 // Speed of the automatic maker on the medium demo school (24 classes, about 65 staff): the
 // whole run of steps 1 to 4, of steps 1 to 5 (step 4 leaving its rest to the completion
-// stage), and each step on its own from where the steps before left off.
+// stage), and each step on its own from where the steps before left off; and the whole run of
+// steps 1 to 5 on the medium, large and hard demo schools, without the optimisation.
 
 #include "maker/Maker.h"
 #include "support/SampleFixture.h"
@@ -102,6 +103,41 @@ void BM_MakerFullRunWithCompletion(benchmark::State &state)
     state.counters["placed"] = summary.placed;
 }
 BENCHMARK(BM_MakerFullRunWithCompletion)->Unit(benchmark::kMillisecond);
+
+// Steps 1 to 5 on a demo school, each run with its own seed from Table.Dat as the sample wrote
+// it, without the optimisation (the run a school office waits for before it looks).
+void BM_MakerFullRunOnPreset(benchmark::State &state)
+{
+    static const std::array<SamplePreset, 3> presets{SamplePreset::Medium, SamplePreset::Large,
+                                                     SamplePreset::Hard};
+    const SamplePreset preset = presets[static_cast<std::size_t>(state.range(0))];
+    SampleFixture sample{preset, 1};
+    Weeks before;
+    for (int id = 1; id <= 100; ++id)
+        before[id] = sample.ctx().store.table(id);
+    uint64_t seed = 1;
+    MakerSummary summary;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int id = 1; id <= 100; ++id)
+            sample.ctx().store.writeTable(id, before[id]);
+        ScriptedAnswers answers;
+        Maker maker(sample.ctx(), answers);
+        maker.setRandom(MakerRandom(seed++));
+        maker.options().completionFollows = true;
+        maker.options().optimizeSeconds = 0;
+        state.ResumeTiming();
+        for (int step = 1; step <= Maker::kCompletionStep; ++step)
+            maker.run(step);
+        state.PauseTiming();
+        summary = summarizeTimetable(maker.work().school(), maker.work().timetable());
+        state.ResumeTiming();
+    }
+    state.SetLabel(samplePresetName(preset).toStdString());
+    state.counters["lessons"] = summary.lessons;
+    state.counters["placed"] = summary.placed;
+}
+BENCHMARK(BM_MakerFullRunOnPreset)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_MakerStep(benchmark::State &state)
 {
