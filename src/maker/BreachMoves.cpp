@@ -163,7 +163,7 @@ struct BreachPicker::Impl
     }
 
     BreachMove build(int kind, int index, const QualityFigures &f, const TimetableSource &weeks,
-               const Answer &chosen)
+                     const Answer &chosen)
     {
         BreachMove move = buildBare(kind, index, f, weeks, chosen);
         int staffId = 0;
@@ -186,7 +186,7 @@ struct BreachPicker::Impl
     }
 
     BreachMove buildBare(int kind, int index, const QualityFigures &f, const TimetableSource &weeks,
-                   const Answer &chosen)
+                         const Answer &chosen)
     {
         BreachMove move;
         m_emptiest = 0;
@@ -358,9 +358,8 @@ struct BreachPicker::Impl
     int m_emptiest = 0; // the day a daily-load move sends its lesson to
 };
 
-BreachPicker::BreachPicker(const MakerWorkspace &work, const Model &model,
-                           const AnswerIndex &index, const QualityWeights &weights,
-                           MakerRandom &random)
+BreachPicker::BreachPicker(const MakerWorkspace &work, const Model &model, const AnswerIndex &index,
+                           const QualityWeights &weights, MakerRandom &random)
     : m_impl(std::make_unique<Impl>(work, model, index, weights, random))
 {
 }

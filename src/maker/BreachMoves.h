@@ -110,8 +110,7 @@ public:
     ~BreachPicker();
 
     // Empty `around` when no breach could be tried.
-    BreachMove pick(const PolishState &state, const TimetableSource &weeks,
-                    const Answer &chosen);
+    BreachMove pick(const PolishState &state, const TimetableSource &weeks, const Answer &chosen);
 
 private:
     struct Impl;

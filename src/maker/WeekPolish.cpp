@@ -102,16 +102,7 @@ PolishOutcome WeekPolish::run(Answer &chosen, const QElapsedTimer &clock, qint64
         }
     };
     findKeptRules();
-    auto measured = [&](const Answer &answer) {
-        PendingWeeks answerWeeks(m_work.timetable());
-        const Model::Placed placed = m_model.place(answer, answerWeeks);
-        PolishState state;
-        state.figures = measureQuality(m_work.school(), answerWeeks, limits);
-        state.kept = placed.kept;
-        state.placed = placed.lessons;
-        state.score = weights.score(state.figures, state.kept);
-        return state;
-    };
+    auto measured = [&](const Answer &answer) { return measure(answer, limits, weights); };
     // Takes a week no worse than the current one; a better one than the best is the best.
     auto take = [&](Answer answer, const PolishState &state) {
         current = std::move(answer);
