@@ -1,17 +1,10 @@
 #include "daily/SpecialDays.h"
 
-#include "data/RecordFile.h"
-#include "special/OpenSpecialTimetable.h"
 #include "special/SpecialTimetable.h"
+#include "special/SpecialTimetableReader.h"
 #include "special/SpecialTimetableStore.h"
 
 namespace soranowa {
-
-struct SpecialDays::Opened
-{
-    RecordFile file;
-    std::shared_ptr<SpecialTimetable> timetable;
-};
 
 SpecialDays::SpecialDays(const QString &dataDir)
 {
@@ -27,17 +20,13 @@ SpecialDays::SpecialDays(const QString &dataDir)
         }
         if (dated.empty())
             continue;
-        auto opened = std::make_unique<Opened>();
         // Read only: a missing or short Table2.Dat reads as blank weeks.
-        if (!opened->file.open(folder + specialTimetableFileName(), kSpecialRecordLength,
-                               RecordFile::Mode::ReadOnly))
+        auto opened = std::make_unique<SpecialTimetableReader>(folder);
+        if (!opened->isOpen())
             continue;
-        opened->timetable = std::make_shared<SpecialTimetable>(opened->file);
-        opened->timetable->setPeriodCounts(settings.shownPeriods());
-        opened->timetable->setDayHeadings(settings.dayHeadings());
         for (const auto &[date, day] : dated) {
             m_days.emplace_back(date,
-                                SpecialDay{name, day, settings.periods[day], opened->timetable});
+                                SpecialDay{name, day, settings.periods[day], opened->timetable()});
         }
         m_opened.push_back(std::move(opened));
     }

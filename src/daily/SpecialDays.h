@@ -12,6 +12,7 @@
 // special timetable a date is, and the weeks of that timetable, read without writing.
 namespace soranowa {
 
+class SpecialTimetableReader;
 class TimetableSource;
 
 struct SpecialDay
@@ -35,8 +36,7 @@ public:
     const SpecialDay *dayOf(const QDate &date) const;
 
 private:
-    struct Opened;
-    std::vector<std::unique_ptr<Opened>> m_opened;
+    std::vector<std::unique_ptr<SpecialTimetableReader>> m_opened;
     std::vector<std::pair<QDate, SpecialDay>> m_days;
 };
 

@@ -12,7 +12,8 @@
 #include "data/ProfileFile.h"
 #include "data/Settings.h"
 #include "exchange/LessonRooms.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetable.h"
+#include "special/SpecialTimetableReader.h"
 #include "special/SpecialTimetableStore.h"
 
 #include <QDir>
@@ -162,14 +163,12 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
     std::map<QDate, QList<DatedLesson>> specialDays;
     {
         const SpecialTimetableStore store(m_ctx.dataDir());
-        OpenSpecialTimetable &open = OpenSpecialTimetable::of(m_ctx);
-        const QString wasOpen = open.isOpen() ? open.name() : QString();
-        const QString wasFolder = open.isOpen() ? open.folder() : QString();
         for (const QString &name : store.ListWaku()) {
-            if (!open.open(store.folderOf(name), name))
+            const SpecialTimetableReader special(store.folderOf(name));
+            if (!special.isOpen())
                 continue;
-            const SpecialTimetableSettings &s = open.settings();
-            PersonalTimetable personal(records, open.timetable());
+            const SpecialTimetableSettings &s = special.settings();
+            PersonalTimetable personal(records, *special.timetable());
             personal.listTeachers();
             if (!personal.showTeacher(staffId))
                 continue;
@@ -180,9 +179,6 @@ bool TeacherCalendar::lessons(int staffId, const QDate &from, const QDate &to,
                 specialDays[date] = dayLessons(personal, d, date, name);
             }
         }
-        open.close();
-        if (!wasOpen.isEmpty())
-            open.open(wasFolder, wasOpen);
     }
 
     RegularTimetable regular(m_ctx);

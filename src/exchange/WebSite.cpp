@@ -8,7 +8,8 @@
 #include "data/Settings.h"
 #include "exchange/LessonRooms.h"
 #include "print/SchoolYear.h"
-#include "special/OpenSpecialTimetable.h"
+#include "special/SpecialTimetable.h"
+#include "special/SpecialTimetableReader.h"
 #include "special/SpecialTimetableStore.h"
 #include "views/ClassOverview.h"
 #include "views/ClassWeek.h"
@@ -22,6 +23,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <list>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -506,16 +508,16 @@ bool WebSite::publish(const QString &outDir, Result *result, QString *error,
     if (progress)
         progress(1, steps);
 
-    OpenSpecialTimetable &open = OpenSpecialTimetable::of(m_ctx);
-    const QString wasOpen = open.isOpen() ? open.name() : QString();
-    const QString wasFolder = open.isOpen() ? open.folder() : QString();
+    // Each special timetable is read apart, leaving the one the screens have open alone; its
+    // reader lives as long as the site that shows it.
+    std::list<SpecialTimetableReader> readers;
     for (int i = 0; i < specials.size() && writer.error().isEmpty(); ++i) {
-        QString why;
-        if (!open.open(store.folderOf(specials[i]), specials[i], &why)) {
-            done.skipped << specials[i] + u": "_s + why;
+        const SpecialTimetableReader &special = readers.emplace_back(store.folderOf(specials[i]));
+        if (!special.isOpen()) {
+            done.skipped << specials[i] + u": "_s + special.error();
             continue;
         }
-        kept.emplace_back(records, open.timetable(), u"special%1"_s.arg(i + 1),
+        kept.emplace_back(records, *special.timetable(), u"special%1"_s.arg(i + 1),
                           u"特別時間割 "_s + specials[i]);
         writeSite(kept.back());
         // The pages are written: the site keeps only their counts and names from here on.
@@ -524,9 +526,6 @@ bool WebSite::publish(const QString &outDir, Result *result, QString *error,
         if (progress)
             progress(i + 2, steps);
     }
-    open.close();
-    if (!wasOpen.isEmpty())
-        open.open(wasFolder, wasOpen);
 
     writer.write(u"index.html"_s, writer.mainIndex(sites));
     if (!writer.error().isEmpty()) {

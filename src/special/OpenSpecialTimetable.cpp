@@ -4,6 +4,7 @@
 #include "data/Records.h"
 #include "data/Settings.h"
 #include "data/Transaction.h"
+#include "special/SpecialTimetableReader.h"
 
 #include <map>
 
@@ -11,9 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace soranowa {
 
-namespace {
-
-Table2Rec blankWeek()
+Table2Rec blankSpecialWeek()
 {
     Table2Rec rec;
     for (TableSlot &s : rec.slot)
@@ -21,11 +20,9 @@ Table2Rec blankWeek()
     return rec;
 }
 
-} // namespace
-
 bool writeBlankWeeks(RecordFile &table2, QString *error)
 {
-    const Table2Rec blank = blankWeek();
+    const Table2Rec blank = blankSpecialWeek();
     for (int n = 1; n <= 100; ++n) {
         // The spare field is kept as it was.
         Table2Rec rec = blank;
@@ -109,33 +106,17 @@ bool OpenSpecialTimetable::reopen(QString *error)
         return false;
     }
     const QString path = joinPath(m_dir, specialTimetableFileName());
-    // A file cut short (an interrupted copy) gets blank weeks for the teachers it lacks; the
-    // weeks it holds stay, and so do the bytes of a week cut in the middle. A reader does this
-    // in memory only.
-    const auto padded = [](const QByteArray &bytes) {
-        const QByteArray blank = encodeRecord(blankWeek());
-        QByteArray out = bytes;
-        const qsizetype partial = out.size() % kSpecialRecordLength;
-        if (partial > 0)
-            out += blank.mid(partial);
-        while (out.size() < qsizetype(100) * kSpecialRecordLength)
-            out += blank;
-        return out;
-    };
-    if (Transaction::isReadOnly(path)) {
-        if (!m_table2.open(path, kSpecialRecordLength, RecordFile::Mode::ReadOnly, error))
-            return false;
-        m_table2.openInMemory(path, kSpecialRecordLength, padded(m_table2.bytes()),
-                              u"読み取り専用で開いています"_s);
-        return true;
-    }
+    // A reader holds the file in memory; see openSpecialWeeksReadOnly.
+    if (Transaction::isReadOnly(path))
+        return openSpecialWeeksReadOnly(m_table2, path, error);
     if (!m_table2.open(path, kSpecialRecordLength, error))
         return false;
     if (m_table2.byteSize() == 0)
         return writeBlankWeeks(m_table2, error);
     if (m_table2.byteSize() >= qsizetype(100) * kSpecialRecordLength)
         return true;
-    const QByteArray all = padded(m_table2.bytes());
+    // A file cut short gets blank weeks for the teachers it lacks, written.
+    const QByteArray all = paddedSpecialWeeks(m_table2.bytes());
     std::map<int, QByteArray> records;
     for (int n = int(m_table2.byteSize() / kSpecialRecordLength) + 1; n <= 100; ++n)
         records[n] = all.mid(qsizetype(n - 1) * kSpecialRecordLength, kSpecialRecordLength);

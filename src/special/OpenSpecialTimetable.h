@@ -81,6 +81,8 @@ private:
     std::shared_ptr<SpecialTimetable> m_timetable;
 };
 
+// A blank week of a special timetable.
+Table2Rec blankSpecialWeek();
 // Weeks 1..100 of any Table2.Dat written blank; each keeps its spare field.
 bool writeBlankWeeks(RecordFile &table2, QString *error = nullptr);
 
