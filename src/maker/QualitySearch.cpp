@@ -5,6 +5,7 @@
 #include "board/TimetableSource.h"
 #include "data/TextUtil.h"
 #include "maker/MakerRandom.h"
+#include "maker/WeekSearch.h"
 
 #include <algorithm>
 #include <bit>
@@ -166,7 +167,7 @@ QualitySearch::QualitySearch(const SchoolRecords &school, const TimetableSource 
             m_spacingKept[n] = 1;
     }
     for (const Preference &rule : preferences) {
-        const bool kept = keepsPreferenceRule(rule, start);
+        const bool kept = keepsPreference(rule, model, start);
         if (!kept) {
             for (std::size_t n : rule.units)
                 m_frozen[n] = 1;
@@ -211,38 +212,6 @@ QualitySearch::QualitySearch(const SchoolRecords &school, const TimetableSource 
 }
 
 QualitySearch::~QualitySearch() = default;
-
-bool QualitySearch::keepsPreferenceRule(const Preference &rule, const Answer &answer) const
-{
-    if (rule.kind == Preference::Kind::Spacing)
-        return spacingHolds(rule.units.front(), answer[rule.units.front()]);
-    std::array<int, 7> lessons{};
-    for (std::size_t n : rule.units) {
-        for (std::size_t i : answer[n])
-            ++lessons[dayOfSlot(m_model.units[n].starts[i])];
-    }
-    for (int d : rule.days) {
-        if (lessons[d] < 1 || lessons[d] > rule.mostPerDay)
-            return false;
-    }
-    return true;
-}
-
-bool QualitySearch::spacingHolds(std::size_t n, const std::vector<std::size_t> &chosen) const
-{
-    const Unit &u = m_model.units[n];
-    if (u.spacing == 0)
-        return true;
-    for (std::size_t a = 0; a < chosen.size(); ++a) {
-        for (std::size_t b = a + 1; b < chosen.size(); ++b) {
-            const int x = u.starts[chosen[a]];
-            const int y = u.starts[chosen[b]];
-            if (dayOfSlot(x) != dayOfSlot(y) && spacingForbids(u.spacing, x, y))
-                return false;
-        }
-    }
-    return true;
-}
 
 void QualitySearch::add(std::size_t n, std::size_t i)
 {
@@ -336,7 +305,7 @@ bool QualitySearch::feasible(std::size_t n) const
                 return false;
         }
     }
-    return !m_spacingKept[n] || spacingHolds(n, chosen);
+    return !m_spacingKept[n] || !breaksSpacing(u, chosen);
 }
 
 long QualitySearch::teacherScore(const Teacher &t) const

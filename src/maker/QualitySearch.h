@@ -57,8 +57,6 @@ private:
         std::size_t to;
     };
 
-    bool keepsPreferenceRule(const Preference &rule, const Answer &answer) const;
-    bool spacingHolds(std::size_t n, const std::vector<std::size_t> &chosen) const;
     void add(std::size_t n, std::size_t i);
     void remove(std::size_t n, std::size_t i);
     void change(std::size_t n, std::size_t i, int by);

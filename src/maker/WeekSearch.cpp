@@ -21,7 +21,7 @@ Answer readAnswer(CaDiCaL::Solver &solver, const Model &model)
     return chosen;
 }
 
-static bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen)
+bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen)
 {
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         for (std::size_t j = i + 1; j < chosen.size(); ++j) {

@@ -24,6 +24,8 @@ enum class Start
 
 // The answer the solver holds.
 Answer readAnswer(CaDiCaL::Solver &solver, const Model &model);
+// True when two of the chosen starts of a two-lesson unit break its spacing.
+bool breaksSpacing(const Unit &u, const std::vector<std::size_t> &chosen);
 // True when the answer keeps the day rule.
 bool keepsPreference(const Preference &rule, const Model &model, const Answer &chosen);
 
