@@ -150,7 +150,9 @@ QStringList lessonListArgs(const QString &folder)
 std::vector<Action> actions(const QString &scratch)
 {
     return {
-        {"make", {u"make"_s, u"--steps"_s, u"1-5"_s, u"--seed"_s, u"2"_s}},
+        // Without the optimisation, whose week depends on how much the machine does within its
+        // time: a run ended at a write is compared with one that was not.
+        {"make", {u"make"_s, u"--steps"_s, u"1-5"_s, u"--seed"_s, u"2"_s, u"--optimize"_s, u"0"_s}},
         {"lessons import", lessonListArgs(scratch)},
         {"special import", {u"special"_s, u"import"_s, u"期末考査"_s, u"--defaults"_s}},
         {"proctor assign", {u"proctor"_s, u"assign"_s, u"--seed"_s, u"1"_s, u"--fresh"_s}},
